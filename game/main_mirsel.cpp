@@ -1,0 +1,2 @@
+// Replaced by the game's entry point.
+int main() { return 0; }
