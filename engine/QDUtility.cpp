@@ -1,0 +1,60 @@
+#include "engine/QDUtility.h"
+
+#include <cmath>
+
+namespace engine {
+
+using platform::VectorDot;
+using platform::VectorLength;
+using platform::VectorSub;
+
+void VectorAddTo(TVector2& A, TVector2 B) {
+  A = platform::VectorAdd(A, B);
+}
+
+void VectorSubFrom(TVector2& A, TVector2 B) {
+  A = VectorSub(A, B);
+}
+
+TVector2 VectorNegate(TVector2 A) {
+  return TVector2{-A.X, -A.Y};
+}
+
+long double VectorLengthSq(TVector2 A) {
+  return static_cast<long double>(A.X) * A.X + static_cast<long double>(A.Y) * A.Y;
+}
+
+long double VectorAngle(TVector2 A) {
+  // Adding +0 turns a negative zero into +0: a negated (1, 0) still points
+  // at pi rather than -pi, and (-0, 0) still gives 0.
+  return std::atan2(static_cast<long double>(A.Y) + 0.0L, static_cast<long double>(A.X) + 0.0L);
+}
+
+TVector2 VectorRotate(TVector2 A, long double Angle) {
+  const long double c = std::cos(Angle);
+  const long double s = std::sin(Angle);
+  return TVector2{static_cast<float>(A.X * c - A.Y * s), static_cast<float>(A.X * s + A.Y * c)};
+}
+
+long double DistanceToSegment(TVector2 A, TVector2 B, TVector2 P) {
+  if (A.X == B.X && A.Y == B.Y) {
+    return VectorLength(VectorSub(A, P));
+  }
+  const TVector2 d = VectorSub(B, A);
+  TVector2 v = VectorSub(P, A);
+  long double t = VectorDot(d, v);
+  const long double lengthSq = VectorLengthSq(d);
+  if (t > lengthSq) {
+    // Beyond B: measure from B instead, which makes t negative.
+    v = VectorSub(B, P);
+    t = VectorDot(d, v);
+  }
+  if (t < 0.0L) {
+    return VectorLength(v);
+  }
+  const long double cross =
+      static_cast<long double>(v.X) * d.Y - static_cast<long double>(v.Y) * d.X;
+  return std::fabs(cross) / std::sqrt(lengthSq);
+}
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include "engine/Utility.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/MathPack.h"
+#include "platform/Random.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int32_t RandomSteps = 65536;
+
+long double RandomStep() {
+  return static_cast<long double>(platform::Random(RandomSteps));
+}
+
+long double WrapOnce(long double s) {
+  if (s < 0.0L) {
+    return s + platform::TwoPi;
+  }
+  if (s >= platform::TwoPi) {
+    return s - platform::TwoPi;
+  }
+  return s;
+}
+
+int32_t Saturate(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+// Adds Delta, wrapping at the int32 limits instead of overflowing.
+int32_t WrappingAdd(int32_t value, int32_t delta) {
+  return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(delta));
+}
+
+}  // namespace
+
+long double RandomUnit() {
+  return RandomStep() / RandomSteps;
+}
+
+long double RandomSigned() {
+  return RandomStep() / (RandomSteps / 2) - 1.0L;
+}
+
+long double RandomAngle() {
+  return RandomStep() * platform::TwoPi / RandomSteps;
+}
+
+void ApproachZero(int32_t& Value, int32_t Step) {
+  // Widened so a large Step cannot overflow on the way to the clamp.
+  if (Value < 0) {
+    Value = Saturate(std::min<int64_t>(int64_t{Value} + Step, 0));
+  } else {
+    Value = Saturate(std::max<int64_t>(int64_t{Value} - Step, 0));
+  }
+}
+
+long double AddAngle(long double A, long double B) {
+  return WrapOnce(A + B);
+}
+
+void IncAngle(long double& Angle, long double Delta) {
+  Angle = WrapOnce(Angle + Delta);
+}
+
+void DecAngle(long double& Angle, long double Delta) {
+  Angle = WrapOnce(Angle - Delta);
+}
+
+std::string IntToStrWidth(int32_t Value, int32_t Width) {
+  std::string text = std::to_string(Value);
+  const auto width = static_cast<std::size_t>(std::max(Width, 0));
+  if (text.size() < width) {
+    text.insert(0, width - text.size(), ' ');
+  } else if (text.size() > width) {
+    text.erase(0, text.size() - width);
+  }
+  return text;
+}
+
+void TCounter::Step() {
+  // A period of 0 would divide by zero; such a counter just counts, wrapping
+  // at the 32-bit limit.
+  if (Period == 0) {
+    ++Count;
+    return;
+  }
+  Count = static_cast<uint32_t>((uint64_t{Count} + 1) % Period);
+}
+
+void TReduceCounter::Step() {
+  if (Count > 0) {
+    --Count;
+  } else if (Count < 0) {
+    ++Count;
+  }
+}
+
+void TTurnCounter::Reset() {
+  Count = 0;
+  Falling = false;
+}
+
+void TTurnCounter::Step() {
+  if (!Falling) {
+    Count = WrappingAdd(Count, 1);
+    if (int64_t{Count} == int64_t{Period} - 1) {
+      Falling = true;
+    }
+  } else {
+    Count = WrappingAdd(Count, -1);
+    if (Count == 0) {
+      Falling = false;
+    }
+  }
+}
+
+}  // namespace engine
