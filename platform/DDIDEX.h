@@ -1,0 +1,109 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+union SDL_Event;
+
+namespace platform {
+
+// The devices a reading can name.
+enum class TDIDevice { Keyboard = 0, Mouse = 1, Joystick1 = 2, Joystick2 = 3 };
+
+// One joystick-style reading: the axes and 32 button bytes (high bit = held).
+struct TDIJoyState {
+  int32_t X = 0;
+  int32_t Y = 0;
+  int32_t Z = 0;
+  std::array<uint8_t, 32> Buttons{};
+};
+
+// Keyboard, mouse and joysticks, fed from SDL events into tables of our own
+// (injected events count like real ones), read into one joystick-style state.
+//
+// The keyboard goes through a key-assignment table: two key sets of 40 slots,
+// each holding a DirectInput key code (the PC keyboard's set-1 scan code; the
+// extended keys are 0x80 + code, so cursor up is 200). Slots 0 to 31 are
+// buttons, 32 to 39 are up, down, left, right, up-left, up-right, down-left,
+// down-right.
+class TDDIDEX {
+ public:
+  static constexpr int KeySetCount = 2;
+  static constexpr int SlotCount = 40;
+  static constexpr int ButtonCount = 32;
+  static constexpr int32_t AxisMax = 32767;
+  // Joystick axis values from -DeadZone to DeadZone read as 0 (30 percent).
+  static constexpr int32_t DeadZone = 9830;
+
+  // Starts SDL's joystick and game controller subsystems (SDL itself must be
+  // initialised) and opens the devices already attached.
+  TDDIDEX();
+  ~TDDIDEX();
+  TDDIDEX(const TDDIDEX&) = delete;
+  TDDIDEX& operator=(const TDDIDEX&) = delete;
+
+  // Every event the application takes off the queue: keys, mouse, window
+  // focus, joysticks coming and going.
+  void HandleEvent(const SDL_Event& Event);
+
+  // Keyboard and mouse are read only while the game's window has the focus.
+  void SetFocus(bool Focused);
+  bool HasFocus() const { return Focused; }
+
+  // The key-assignment table; a set outside 0..1 or a slot outside 0..39 ends
+  // the program (a programming error). Codes outside 1..255 never read held.
+  void SetKey(int KeySet, int Slot, int32_t KeyCode);
+  int32_t Key(int KeySet, int Slot) const;
+
+  // The first device replaces the state; Merge ORs a further one into it bit
+  // by bit (so when two devices disagree on an axis, left or up wins).
+  void Read(TDIDevice Device);
+  void Merge(TDIDevice Device);
+
+  const TDIJoyState& State() const { return Current; }
+  bool Button(int Index) const;  // Index 0..31
+  int32_t AxisX() const { return Current.X; }
+  int32_t AxisY() const { return Current.Y; }
+  int AxisSignX() const { return Sign(Current.X); }
+  int AxisSignY() const { return Sign(Current.Y); }
+
+  // Joysticks and gamepads attached, in the order they came: the first two
+  // are the game's first and second joystick.
+  int JoystickCount() const { return static_cast<int>(Joysticks.size()); }
+
+  // The SDL scancode of a DirectInput key code (0 when the code names no key
+  // of a 105-key keyboard or the Japanese keys), and the way back.
+  static int ScancodeOfKeyCode(int32_t KeyCode);
+  static int32_t KeyCodeOfScancode(int Scancode);
+
+ private:
+  struct TJoystick;
+
+  static int Sign(int32_t Value) { return (Value > 0) - (Value < 0); }
+
+  TDIJoyState ReadDevice(TDIDevice Device);
+  TDIJoyState ReadKeyboard() const;
+  TDIJoyState ReadMouse();
+  TDIJoyState ReadJoystick(int Index) const;
+  bool SlotHeld(int Slot) const;
+
+  void HandleKey(int Scancode, bool Down);
+  void HandleMouseButton(int SdlButton, bool Down);
+  void AttachJoystick(int DeviceIndex);
+  void DetachJoystick(int32_t InstanceId);
+  void ClearKeyboardAndMouse();
+
+  bool Focused = true;
+  std::array<std::array<int32_t, SlotCount>, KeySetCount> KeyTable{};
+  std::array<bool, 256> KeysDown{};  // by DirectInput key code
+  std::array<bool, 4> MouseButtons{};
+  int32_t MouseMotionX = 0;
+  int32_t MouseMotionY = 0;
+  int32_t MouseWheel = 0;
+  std::vector<std::unique_ptr<TJoystick>> Joysticks;
+  TDIJoyState Current;
+};
+
+}  // namespace platform

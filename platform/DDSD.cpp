@@ -1,0 +1,135 @@
+#include "platform/DDSD.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Fatal.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int MixFrequency = 44100;
+constexpr int MixChannels = 2;
+// About 23 ms at 44.1 kHz: short enough for a shot to sound with its frame.
+constexpr int MixBufferSamples = 1024;
+
+[[noreturn]] void SoundFileError(const std::string& FileName, const std::string& Reason) {
+  FatalError("cannot load sound \"" + FileName + "\": " + Reason);
+}
+
+// Only RIFF WAVE files are sounds; the mixer would take other formats too.
+void RequireWaveHeader(SDL_RWops* File, const std::string& FileName) {
+  char header[12] = {};
+  const bool readable = SDL_RWread(File, header, 1, sizeof header) == sizeof header;
+  if (!readable || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) {
+    SDL_RWclose(File);
+    SoundFileError(FileName, "not a RIFF WAVE file");
+  }
+  SDL_RWseek(File, 0, RW_SEEK_SET);
+}
+
+Mix_Chunk* LoadWave(const std::string& FileName) {
+  SDL_RWops* file = SDL_RWFromFile(FileName.c_str(), "rb");
+  if (file == nullptr) SoundFileError(FileName, SDL_GetError());
+  RequireWaveHeader(file, FileName);
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
+  if (chunk == nullptr) SoundFileError(FileName, Mix_GetError());
+  return chunk;
+}
+
+}  // namespace
+
+void TDDSDWaveData::TChunkFree::operator()(Mix_Chunk* Chunk) const {
+  Mix_FreeChunk(Chunk);
+}
+
+TDDSDWaveData::TDDSDWaveData(TDDSD& DDSD, const std::string& FileName) {
+  if (DDSD.Initialized()) Chunk.reset(LoadWave(FileName));
+}
+
+TDDSDWaveData::~TDDSDWaveData() {
+  if (Attached != nullptr) Attached->Detach();
+  // Freeing the chunk also stops any channel still playing it.
+}
+
+int TDDSDWaveData::PlaybackChannel() const {
+  return Attached != nullptr ? Attached->Index() : LastChannel;
+}
+
+bool TDDSDWaveData::Playing() const {
+  const int channel = PlaybackChannel();
+  return Chunk && channel >= 0 && Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == Chunk.get();
+}
+
+void TDDSDWaveData::StopSound() {
+  if (Playing()) Mix_HaltChannel(PlaybackChannel());
+}
+
+void TDDSDWaveData::PlaySound() {
+  if (!Chunk) return;
+  // Playing on the channel that plays it now restarts it from the beginning;
+  // a sound without a channel of its own takes a free one.
+  const int wanted = Playing() ? PlaybackChannel() : (Attached ? Attached->Index() : -1);
+  const int channel = Mix_PlayChannel(wanted, Chunk.get(), 0);
+  if (channel >= 0) LastChannel = channel;
+}
+
+TDDSDChannel::~TDDSDChannel() {
+  Detach();
+}
+
+void TDDSDChannel::Attach(TDDSDWaveData& Wave) {
+  if (Wave_ == &Wave) return;
+  Detach();
+  if (Wave.Attached != nullptr) Wave.Attached->Detach();
+  Wave_ = &Wave;
+  Wave.Attached = this;
+}
+
+void TDDSDChannel::Detach() {
+  if (Wave_ == nullptr) return;
+  // A playback still running here stays stoppable through the wave.
+  Wave_->LastChannel = Index_;
+  Wave_->Attached = nullptr;
+  Wave_ = nullptr;
+}
+
+TDDSD::TDDSD(int ChannelCount) {
+  for (int i = 0; i < ChannelCount; ++i) Channels.push_back(std::make_unique<TDDSDChannel>(i));
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "MIRSEL: no sound device (%s); playing without sound\n", SDL_GetError());
+    return;
+  }
+  if (Mix_OpenAudio(MixFrequency, MIX_DEFAULT_FORMAT, MixChannels, MixBufferSamples) != 0) {
+    std::fprintf(stderr, "MIRSEL: no sound device (%s); playing without sound\n", Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  Mix_AllocateChannels(ChannelCount);
+  Open = true;
+}
+
+TDDSD::~TDDSD() {
+  Channels.clear();
+  if (!Open) return;
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+TDDSDChannel& TDDSD::Channel(int Index) {
+  if (Index < 0 || Index >= ChannelCount()) {
+    std::fprintf(stderr, "MIRSEL: sound: channel %d is out of range\n", Index);
+    std::fflush(stderr);
+    std::abort();
+  }
+  return *Channels[Index];
+}
+
+}  // namespace platform

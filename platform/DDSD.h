@@ -1,0 +1,96 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace platform {
+
+class TDDSD;
+class TDDSDChannel;
+
+// Wave data loaded once from a RIFF WAVE file, in the device's format (the
+// mixer converts the file's own rate and format, so it keeps its pitch).
+// Without a sound device nothing is loaded and every call does nothing.
+class TDDSDWaveData {
+ public:
+  // A file that is missing or not a readable WAVE file ends the program when
+  // a sound device is open; the message names the file and the reason.
+  TDDSDWaveData(TDDSD& DDSD, const std::string& FileName);
+  virtual ~TDDSDWaveData();
+  TDDSDWaveData(const TDDSDWaveData&) = delete;
+  TDDSDWaveData& operator=(const TDDSDWaveData&) = delete;
+
+  // Stops the sound if it is playing.
+  void StopSound();
+  // Plays the sound once from its beginning, cutting off a playback of it
+  // still running. No allocation, no file access.
+  void PlaySound();
+
+  bool HasBuffer() const { return Chunk != nullptr; }
+  bool Playing() const;
+
+ private:
+  friend class TDDSDChannel;
+
+  struct TChunkFree {
+    void operator()(Mix_Chunk* Chunk) const;
+  };
+
+  // The mixer channel the sound plays on: its attached channel, else the one
+  // its last playback took; -1 for none.
+  int PlaybackChannel() const;
+
+  std::unique_ptr<Mix_Chunk, TChunkFree> Chunk;
+  TDDSDChannel* Attached = nullptr;
+  int LastChannel = -1;
+};
+
+// One of the device's playback channels; a wave attached to it plays there,
+// so each attached sound has a channel of its own.
+class TDDSDChannel {
+ public:
+  explicit TDDSDChannel(int Index) : Index_(Index) {}
+  ~TDDSDChannel();
+  TDDSDChannel(const TDDSDChannel&) = delete;
+  TDDSDChannel& operator=(const TDDSDChannel&) = delete;
+
+  // Replaces the wave attached before; a playback of that one runs to its end
+  // unless the new wave is played here meanwhile.
+  void Attach(TDDSDWaveData& Wave);
+  void Detach();
+
+  int Index() const { return Index_; }
+  const TDDSDWaveData* Wave() const { return Wave_; }
+
+ private:
+  int Index_;
+  TDDSDWaveData* Wave_ = nullptr;
+};
+
+// The sound device with its playback channels, over SDL2_mixer. Opens the
+// audio device in its constructor; without one the game runs silently.
+class TDDSD {
+ public:
+  static constexpr int DefaultChannelCount = 32;
+
+  explicit TDDSD(int ChannelCount = DefaultChannelCount);
+  ~TDDSD();
+  TDDSD(const TDDSD&) = delete;
+  TDDSD& operator=(const TDDSD&) = delete;
+
+  // The device is open and sounds are heard.
+  bool Initialized() const { return Open; }
+
+  int ChannelCount() const { return static_cast<int>(Channels.size()); }
+  // Index 0..ChannelCount()-1; anything else ends the program.
+  TDDSDChannel& Channel(int Index);
+
+ private:
+  bool Open = false;
+  std::vector<std::unique_ptr<TDDSDChannel>> Channels;
+};
+
+}  // namespace platform

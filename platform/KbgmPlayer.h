@@ -1,0 +1,67 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+typedef struct _Mix_Music Mix_Music;
+
+namespace platform {
+
+class TDDSD;
+
+// Background music: MIDI files played looping through the mixer that TDDSD
+// opened (FluidSynth with the General MIDI soundfont). Never blocks the frame
+// pump: a tune asked for while another fades out starts from Poll once the
+// fade has ended. Without a sound device or a soundfont it plays nothing.
+class TKbgmPlayer {
+ public:
+  // Fade times count in fifths of a second: 5 is a one-second fade.
+  static constexpr int FadeUnitMs = 200;
+
+  explicit TKbgmPlayer(TDDSD& DDSD);
+  ~TKbgmPlayer();
+  TKbgmPlayer(const TKbgmPlayer&) = delete;
+  TKbgmPlayer& operator=(const TKbgmPlayer&) = delete;
+
+  // Loads Name + ".mid" under Name. A missing file is not loaded, silently; a
+  // file the synthesizer cannot play (no soundfont, a broken file) is not
+  // loaded either, and the first such failure is said once on stderr.
+  // Returns whether the tune is loaded.
+  bool Load(const std::string& Name);
+  bool Loaded(const std::string& Name) const;
+
+  // Plays a loaded tune looping from its beginning, stopping the one playing.
+  // During a fade-out the tune waits for the fade to end. A name that was not
+  // loaded plays nothing and leaves the music as it is.
+  void Play(const std::string& Name);
+
+  // FadeTime 0 stops at once (a waiting tune is dropped); otherwise the music
+  // fades out over FadeTime x FadeUnitMs milliseconds.
+  void Stop(int FadeTime = 0);
+
+  // Once per idle pass: starts a tune that waited for a fade.
+  void Poll();
+
+  // The tune playing or waiting to play; empty for none.
+  const std::string& Current() const { return Current_; }
+  bool Fading() const;
+  // Music is actually heard (not waiting, not silent).
+  bool Playing() const;
+
+ private:
+  struct TMusicFree {
+    void operator()(Mix_Music* Music) const;
+  };
+
+  void Start(const std::string& Name);
+  void ReportOnce(const std::string& Message);
+
+  bool Enabled = false;
+  bool Reported = false;
+  bool Waiting = false;
+  std::string Current_;
+  std::map<std::string, std::unique_ptr<Mix_Music, TMusicFree>> Tunes;
+};
+
+}  // namespace platform
