@@ -13,14 +13,16 @@ void FatalError(const std::string& message) {
   // A message box needs a display; under the dummy or offscreen drivers (and
   // without video at all) it fails quietly, and stderr has said it already.
   const char* driver = SDL_GetCurrentVideoDriver();
-  const bool headless = driver == nullptr || SDL_strcmp(driver, "dummy") == 0 ||
-                        SDL_strcmp(driver, "offscreen") == 0;
+  const bool headless =
+      driver == nullptr || SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0;
   if (!headless) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "MIRSEL", message.c_str(), nullptr);
   }
   std::exit(1);
 }
 
-void FatalSdlError(const std::string& what) { FatalError(what + ": " + SDL_GetError()); }
+void FatalSdlError(const std::string& what) {
+  FatalError(what + ": " + SDL_GetError());
+}
 
 }  // namespace platform

@@ -1,0 +1,148 @@
+#include "engine/SXSceneEx.h"
+
+#include <cmath>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+struct TCorner {
+  long double X, Y;
+};
+
+TCorner Turn(TCorner C, long double Cos, long double Sin) {
+  return {C.X * Cos - C.Y * Sin, C.X * Sin + C.Y * Cos};
+}
+
+platform::TSXVertex Vertex(TCorner C, uint32_t Color, float U, float V) {
+  return {static_cast<float>(C.X), static_cast<float>(C.Y), Color, 0, U, V};
+}
+
+}  // namespace
+
+bool TSxSceneEx::FilterFlag(uint8_t Filter) const {
+  if (Filter == 0) return false;
+  if (Filter == 1) return true;
+  return DefaultFilter;
+}
+
+void TSxSceneEx::DrawSprite(TDGTexture* Texture, TRect SrcRect, TVector2 Center, TVector2 Position,
+                            int32_t Blend, uint32_t Color, float ScaleX, float ScaleY, float Angle,
+                            uint8_t Filter, bool Overlay, float Z) {
+  float uL = 0, vT = 0, uR = 1, vB = 1;
+  if (Texture != nullptr) {
+    const auto W = static_cast<float>(Texture->Width());
+    const auto H = static_cast<float>(Texture->Height());
+    uL = SrcRect.Left / W;
+    vT = SrcRect.Top / H;
+    uR = SrcRect.Right / W;
+    vB = SrcRect.Bottom / H;
+  }
+  const long double w = SrcRect.Right - SrcRect.Left;
+  const long double h = SrcRect.Bottom - SrcRect.Top;
+  long double cx = Center.X, cy = Center.Y;
+  TCorner c00, c10, c01, c11;
+  if (ScaleX == 1 && ScaleY == 1 && Angle == 0) {
+    c00 = {-cx, -cy};
+    c11 = {w - cx, h - cy};
+    c10 = {c11.X, c00.Y};
+    c01 = {c00.X, c11.Y};
+  } else {
+    long double sx = ScaleX, sy = ScaleY, a = Angle;
+    if (sx < 0) {
+      std::swap(uL, uR);
+      cx = w - cx;
+      sx = -sx;
+      a = -a;
+    }
+    if (sy < 0) {
+      std::swap(vT, vB);
+      cy = h - cy;
+      sy = -sy;
+      a = -a;
+    }
+    const long double x0 = -cx * sx, y0 = -cy * sy;
+    const long double x1 = w * sx + x0, y1 = h * sy + y0;
+    const long double cosA = std::cos(a), sinA = std::sin(a);
+    c00 = Turn({x0, y0}, cosA, sinA);
+    c10 = Turn({x1, y0}, cosA, sinA);
+    c01 = Turn({x0, y1}, cosA, sinA);
+    c11 = Turn({x1, y1}, cosA, sinA);
+  }
+  PushPolygon({Position,
+               Z,
+               {Vertex(c00, Color, uL, vT), Vertex(c10, Color, uR, vT), Vertex(c01, Color, uL, vB),
+                Vertex(c11, Color, uR, vB)},
+               Texture,
+               Blend,
+               FilterFlag(Filter),
+               Overlay});
+}
+
+void TSxSceneEx::DrawBeam(TVector2 From, TVector2 To, float Width, int32_t Blend, uint32_t Color,
+                          uint8_t Filter, bool Overlay, float Z) {
+  const long double dX = To.X - From.X, dY = To.Y - From.Y;
+  const long double L = std::sqrt(dX * dX + dY * dY);
+  const long double a = std::atan2(dY, dX);
+  const long double cosA = std::cos(a), sinA = std::sin(a);
+  const long double half = Width / 2.0L;
+  PushPolygon({From,
+               Z,
+               {Vertex(Turn({0, -half}, cosA, sinA), Color, 0, 0),
+                Vertex(Turn({L, -half}, cosA, sinA), Color, 1, 0),
+                Vertex(Turn({0, half}, cosA, sinA), Color, 0, 1),
+                Vertex(Turn({L, half}, cosA, sinA), Color, 1, 1)},
+               nullptr,
+               Blend,
+               FilterFlag(Filter),
+               Overlay});
+}
+
+// ---------------------------------------------------------------------------
+
+const TDGTexName* TDGTexNameList::Find(std::string_view Name, int32_t Number) const {
+  for (const TDGTexName& record : Names) {
+    if (record.Number == Number && record.Name == Name) return &record;
+  }
+  return nullptr;
+}
+
+void TDGTexNameList::AddCell(std::string_view Name, int32_t Number, TDGTexture* Texture, TRect Rect,
+                             TVector2 Center) {
+  if (Find(Name, Number) != nullptr) return;
+  Names.push_back({std::string(Name), Number, Texture, Rect, Center});
+}
+
+bool TDGTexNameList::GetCell(std::string_view Name, int32_t Number, TDGTexture*& Texture,
+                             TRect& Rect, TVector2& Center) const {
+  const TDGTexName* record = Find(Name, Number);
+  if (record == nullptr) {
+    Texture = nullptr;
+    Rect = {0, 0, 0, 0};
+    Center = {0, 0};
+    return false;
+  }
+  Texture = record->Texture;
+  Rect = record->Rect;
+  Center = record->Center;
+  return true;
+}
+
+TDGTexture* TDGTexNameList::GetTexture(std::string_view Name, int32_t Number) const {
+  const TDGTexName* record = Find(Name, Number);
+  return record != nullptr ? record->Texture : nullptr;
+}
+
+void TDGTexNameList::DrawCell(std::string_view Name, int32_t Number, TVector2 Position,
+                              int32_t Blend, uint32_t Color, float ScaleX, float ScaleY,
+                              float Angle, uint8_t Filter, bool Overlay, float Z) {
+  TDGTexture* texture = nullptr;
+  TRect rect{};
+  TVector2 center{};
+  GetCell(Name, Number, texture, rect, center);
+  Scene.DrawSprite(texture, rect, center, Position, Blend, Color, ScaleX, ScaleY, Angle, Filter,
+                   Overlay, Z);
+}
+
+}  // namespace engine
