@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QWidget>
+#include <filesystem>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QEvent;
+class QMouseEvent;
+class QPlainTextEdit;
+class QRadioButton;
+
+namespace settings {
+
+class TDialogStyle;
+
+// The window's caption and the program's title.
+inline const QString kTitle = QStringLiteral("MIRSEL 動作設定");
+
+// MIRSEL_Config's only window: the five settings of mirsel.ini as radio buttons, an
+// explanation of whatever the mouse is over, and the four buttons that reset, reload, save or
+// discard. The choices live in the radio buttons until 設定完了 writes them.
+class TMainForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `iniPath` is the settings file; the program passes "mirsel.ini" in its working folder.
+  explicit TMainForm(std::filesystem::path iniPath, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // "ＭＳ Ｐゴシック" at 12 pixels; where it is missing (Linux), its metric twin IPA P Gothic.
+  static QFont DialogFont();
+
+  void FormCreate();
+  void MoveKeyClick(QObject* sender);
+
+  void FormMouseMove();
+  void D3DFormatGroupMouseMove();
+  void MoveKeyGroupMouseMove();
+  void FilterGroupMouseMove();
+  void ScreenGroupMouseMove();
+  void SizeGroupMouseMove();
+  void DefaultButtonMouseMove();
+  void ResetButtonMouseMove();
+  void OKButtonMouseMove();
+  void CancelButtonMouseMove();
+
+  void DefaultButtonClick();
+  void ResetButtonClick();
+  void OKButtonClick();
+  void CancelButtonClick();
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  using Handler = void (TMainForm::*)();
+
+  void BuildControls();
+  void FitCaption(QRadioButton* button);
+  void BuildInfoMessage();
+  void SetTabOrder();
+  void ConnectHandlers();
+  void Watch(const char* name, Handler onMouseMove);
+
+  void LoadSettings();
+  bool SaveSettings();
+  void SetDefaults();
+
+  void Check(const QString& buttonName);
+  bool IsChecked(const QString& buttonName) const;
+  void ShowInfo(const QString& text);
+  void ShowError(const QString& text);
+
+  std::filesystem::path iniPath_;
+  std::unique_ptr<TDialogStyle> style_;
+  QPlainTextEdit* infoMessage_ = nullptr;
+  std::vector<std::pair<QObject*, Handler>> mouseMoveHandlers_;
+};
+
+}  // namespace settings
