@@ -13,7 +13,7 @@ namespace assets {
 
 namespace {
 
-constexpr int kSheetWidth = 1800;
+constexpr int kSheetWidth = 1900;
 constexpr int kGap = 16;
 constexpr int kTitleHeight = 18;
 constexpr int kTintLabelHeight = 14;
@@ -27,21 +27,24 @@ struct Panel {
 
   int Copies() const { return 1 + static_cast<int>(Entry.Tints.size()); }
   int CopyWidth() const { return Image.Width * Scale; }
-  int Width() const { return std::max(Copies() * (CopyWidth() + kGap) - kGap, 220); }
+  int Width() const { return std::max(Copies() * (CopyWidth() + kGap) - kGap, 330); }
   int Height() const { return kTitleHeight + Image.Height * Scale + kTintLabelHeight; }
 };
 
-int ScaleFor(const RgbImage& image) {
-  return std::clamp(600 / std::max(image.Width, image.Height), 1, 6);
+// Small pictures are enlarged, as far as all copies of one still fit across the sheet.
+int ScaleFor(const RgbImage& image, int copies) {
+  int scale = std::clamp(512 / std::max(image.Width, image.Height), 1, 6);
+  while (scale > 1 && copies * (image.Width * scale + kGap) > kSheetWidth - 2 * kGap) --scale;
+  return scale;
 }
 
 int Multiply(uint32_t rgb, int shift, uint32_t tint) {
   return static_cast<int>(((rgb >> shift) & 0xFF) * ((tint >> shift) & 0xFF) / 255);
 }
 
-// The bitmap as the game sees it: black keyed out, the rest opaque, multiplied by
-// the tint (whose alpha becomes the sprite's alpha).
-Surface Keyed(const RgbImage& image, uint32_t tint) {
+// The bitmap as the game sees it: black keyed out (unless it is loaded without a
+// key), the rest opaque, multiplied by the tint (whose alpha becomes the sprite's).
+Surface Keyed(const RgbImage& image, uint32_t tint, bool key) {
   Surface surface = NewSurface(image.Width, image.Height);
   cairo_surface_flush(surface.get());
   unsigned char* data = cairo_image_surface_get_data(surface.get());
@@ -51,7 +54,7 @@ Surface Keyed(const RgbImage& image, uint32_t tint) {
     auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
     for (int x = 0; x < image.Width; ++x) {
       const uint32_t p = image.At(x, y);
-      if (p == 0) continue;
+      if (p == 0 && key) continue;
       const auto channel = [&](int shift) {
         return static_cast<uint32_t>(Multiply(p, shift, tint)) * alpha / 255 << shift;
       };
@@ -87,7 +90,7 @@ const char* StyleName(KeyStyle style) {
 }
 
 void DrawCopy(cairo_t* cr, const Panel& panel, int x, uint32_t tint) {
-  const Surface keyed = Keyed(panel.Image, tint);
+  const Surface keyed = Keyed(panel.Image, tint, panel.Entry.Style != KeyStyle::Opaque);
   cairo_save(cr);
   cairo_translate(cr, x, panel.Y + kTitleHeight);
   cairo_scale(cr, panel.Scale, panel.Scale);
@@ -163,7 +166,7 @@ void WriteContactSheet(const std::filesystem::path& runDir, const std::filesyste
   std::vector<Panel> panels;
   for (ImageEntry& entry : ImageCatalog()) {
     RgbImage image = ReadBitmap(runDir / entry.File);
-    const int scale = ScaleFor(image);
+    const int scale = ScaleFor(image, 1 + static_cast<int>(entry.Tints.size()));
     panels.push_back({std::move(entry), std::move(image), scale});
   }
   const int height = LayOut(panels);

@@ -9,7 +9,7 @@
 namespace assets {
 
 // A rectangle the game cuts out of a bitmap, with its pivot, as the contact sheet
-// outlines it.
+// outlines it; all in bitmap pixels.
 struct SheetCell {
   std::string Name;
   int Left, Top, Right, Bottom;

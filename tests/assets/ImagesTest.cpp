@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@ struct Rect {
 struct ImageCase {
   const char* File;
   int Width, Height;
+  bool Keyed;               // loaded with black as the transparent colour
   std::vector<Rect> Cells;  // every cell the game cuts out must show something
 };
 
@@ -35,9 +37,52 @@ std::vector<Rect> FontCells() {
   return cells;
 }
 
+std::vector<Rect> Grid(int count, int perRow, int width, int height) {
+  std::vector<Rect> cells;
+  for (int i = 0; i < count; ++i) {
+    const int left = i % perRow * width, top = i / perRow * height;
+    cells.push_back({left, top, left + width, top + height});
+  }
+  return cells;
+}
+
 const std::vector<ImageCase>& Cases() {
   static const std::vector<ImageCase> cases = {
-      {"image/character.bmp", 196, 60, FontCells()},
+      {"image/character.bmp", 196, 60, true, FontCells()},
+      {"image/title.bmp",
+       640,
+       380,
+       false,
+       {{0, 0, 640, 320},
+        {0, 320, 100, 340},
+        {100, 320, 200, 340},
+        {200, 320, 300, 340},
+        {300, 320, 400, 340},
+        {0, 340, 290, 360},
+        {300, 340, 320, 360},
+        {0, 360, 60, 380}}},
+      {"image/star.bmp", 64, 16, true, Grid(4, 4, 16, 16)},
+      {"image/fighter.bmp", 36, 38, true, {{0, 0, 36, 38}}},
+      {"image/enemy0.bmp", 32, 35, true, {{0, 0, 32, 35}}},
+      {"image/enemy1.bmp", 36, 41, true, {{0, 0, 36, 41}}},
+      {"image/enemy2.bmp", 64, 45, true, {{0, 0, 64, 45}}},
+      {"image/enemy3.bmp", 28, 28, true, {{0, 0, 28, 28}}},
+      {"image/ring0.bmp", 64, 64, true, {{0, 0, 64, 64}}},
+      {"image/ring1.bmp", 64, 64, true, {{0, 0, 64, 64}}},
+      {"image/ball.bmp", 32, 32, true, {{0, 0, 32, 32}}},
+      {"image/bomb.bmp", 256, 256, true, Grid(16, 4, 64, 64)},
+      {"image/shotmark.bmp", 128, 16, true, Grid(4, 4, 32, 16)},
+      {"image/shot.bmp", 24, 3, true, {{0, 0, 24, 3}}},
+      {"image/shotlight.bmp", 16, 16, true, {{0, 0, 16, 16}}},
+      {"image/blaster.bmp", 256, 64, true, {{0, 0, 256, 64}}},
+      {"image/radar.bmp", 64, 16, true, {{0, 0, 64, 16}}},
+      {"image/status.bmp",
+       128,
+       64,
+       true,
+       {{0, 0, 107, 46}, {0, 48, 100, 54}, {0, 56, 50, 60}, {112, 48, 120, 56}, {60, 56, 84, 60}}},
+      {"image/arealine.bmp", 200, 200, true, {{0, 0, 200, 200}}},
+      {"image/sight.bmp", 63, 63, true, {{0, 0, 63, 63}}},
   };
   return cases;
 }
@@ -62,18 +107,81 @@ int LitPixels(const RgbImage& image, const Rect& r) {
   return lit;
 }
 
+// The game keys exactly black; a nearly black pixel would stay as an opaque dark
+// speck or fringe around the sprite.
+int NearBlackPixels(const RgbImage& image) {
+  int count = 0;
+  for (const uint32_t p : image.Pixels) {
+    const uint32_t brightest = std::max({p >> 16, (p >> 8) & 0xFF, p & 0xFF});
+    count += brightest > 0 && brightest < 8;
+  }
+  return count;
+}
+
 TEST_F(ImagesTest, EveryBitmapHasItsSizeAndEveryCellShowsSomething) {
   for (const ImageCase& c : Cases()) {
     SCOPED_TRACE(c.File);
     const RgbImage image = assets::ReadBitmap(runDir_ / c.File);
     ASSERT_EQ(image.Width, c.Width);
     ASSERT_EQ(image.Height, c.Height);
+    if (c.Keyed) {
+      EXPECT_EQ(NearBlackPixels(image), 0);
+    }
     for (const Rect& cell : c.Cells) {
       SCOPED_TRACE(testing::Message() << "cell (" << cell.Left << "," << cell.Top << ")-("
                                       << cell.Right << "," << cell.Bottom << ")");
       EXPECT_GT(LitPixels(image, cell), 0);
     }
   }
+}
+
+// Ships are turned and placed about their pivot, which lies on the hull.
+TEST_F(ImagesTest, ShipPivotsLieOnTheirHulls) {
+  const struct {
+    const char* File;
+    int X, Y;
+  } pivots[] = {{"image/fighter.bmp", 10, 19},
+                {"image/enemy0.bmp", 11, 17},
+                {"image/enemy1.bmp", 10, 20},
+                {"image/enemy2.bmp", 26, 22},
+                {"image/enemy3.bmp", 14, 14}};
+  for (const auto& p : pivots) {
+    SCOPED_TRACE(p.File);
+    EXPECT_NE(assets::ReadBitmap(runDir_ / p.File).At(p.X, p.Y), 0u);
+  }
+}
+
+double MeanBrightness(const RgbImage& image, const Rect& r) {
+  double sum = 0;
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x) {
+      const uint32_t p = image.At(x, y);
+      sum += (p >> 16) + ((p >> 8) & 0xFF) + (p & 0xFF);
+    }
+  return sum / ((r.Right - r.Left) * (r.Bottom - r.Top));
+}
+
+// Menu item 2 has no function, so its label must look inactive beside the others.
+TEST_F(ImagesTest, TheInactiveMenuLabelIsDimmed) {
+  const RgbImage title = assets::ReadBitmap(runDir_ / "image/title.bmp");
+  const double inactive = MeanBrightness(title, {200, 320, 300, 340});
+  for (const int item : {0, 1, 3}) {
+    SCOPED_TRACE(item);
+    EXPECT_LT(inactive * 1.5, MeanBrightness(title, {item * 100, 320, item * 100 + 100, 340}));
+  }
+}
+
+TEST(WriteImages, AMissingImageFolderIsReportedWithTheFileName) {
+  const fs::path runDir = fs::temp_directory_path() / "mirsel-no-image-folder";
+  fs::remove_all(runDir);
+  fs::create_directories(runDir);
+  try {
+    assets::WriteImages(runDir);
+    ADD_FAILURE() << "no error reported";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find(".bmp"), std::string::npos) << error.what();
+  }
+  fs::remove_all(runDir);
 }
 
 // A glyph that touches its cell's edge would bleed into the neighbour when the
