@@ -218,18 +218,28 @@ void Cursor(cairo_t* cr) {
   cairo_fill(cr);
 }
 
+// "SHOT ONLY" in orange with a red halo, squeezed to fit its 60 x 20 cell.
 void ShotOnlyMarker(cairo_t* cr) {
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, 9.5);
-  for (const auto& [width, alpha] :
-       std::array<std::pair<double, double>, 2>{{{3.0, 0.35}, {0.0, 1.0}}}) {
-    cairo_move_to(cr, 3, 374);
-    cairo_text_path(cr, "SHOT ONLY");
-    SetColor(cr, width > 0 ? 0xFF5020 : 0xFFB040, alpha);
-    if (width > 0) {
-      cairo_set_line_width(cr, width);
+  cairo_set_font_size(cr, 10);
+  const char* text = "SHOT ONLY";
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, text, &e);
+  const double squeeze = std::min(1.0, 54.0 / e.x_advance);
+  for (const bool halo : {true, false}) {
+    // The path keeps its squeeze once the transformation is restored.
+    cairo_save(cr);
+    cairo_translate(cr, 3, 374);
+    cairo_scale(cr, squeeze, 1.0);
+    cairo_move_to(cr, 0, 0);
+    cairo_text_path(cr, text);
+    cairo_restore(cr);
+    if (halo) {
+      SetColor(cr, 0xFF5020, 0.35);
+      cairo_set_line_width(cr, 3.0);
       cairo_stroke(cr);
     } else {
+      SetColor(cr, 0xFFB040);
       cairo_fill(cr);
     }
   }
@@ -281,7 +291,7 @@ Surface DrawStars() {
       {0.55, 0.0, 0.0, 0.55, 0x9FB8FF},
       {0.75, 1.8, 0.0, 0.80, 0xFFFFFF},
       {0.95, 2.6, 0.0, 1.00, 0xFFE8C8},
-      {1.15, 3.2, 6.5, 1.00, 0xCFE2FF},
+      {1.10, 3.0, 5.5, 0.90, 0xCFE2FF},
   };
   Surface surface = NewSurface(64, 16);
   PaintPixels(surface.get(), [&](double x, double y) {
