@@ -216,13 +216,15 @@ Surface DrawBlaster() {
   const NoiseField noise(0xB1A5);
   return Glowing(256, 64, [&](double x, double y) {
     const double dy = y - 32;
-    // Faint ripples run along the beam; the core stays steady.
+    // The beam leaves the muzzle narrow and opens to its full width within the first
+    // fifth, so its start shows no straight edge across the screen.
+    const double open = 0.2 + 0.8 * Smoothstep(0.0, 52.0, x);
     const double ripple = 0.85 + 0.3 * noise.Fractal(x / 18.0, dy / 9.0 + 3, 3);
-    const double core = Gauss(dy, 2.6);
-    const double body = 0.55 * Gauss(dy, 7.5) * ripple + 0.25 * Gauss(dy, 15) * ripple;
-    const double start = Smoothstep(0.0, 5.0, x) * (1 - Smoothstep(236.0, 256.0, x));
-    const double flare = 0.5 * Gauss(std::hypot((x - 3) * 1.6, dy), 9);
-    return (core + body) * start * Window(dy, 31.8) + flare * Window(dy, 31.8);
+    const double core = Gauss(dy, 2.2 + 0.8 * open);
+    const double body = (0.5 * Gauss(dy, 7.5 * open) + 0.22 * Gauss(dy, 13 * open)) * ripple;
+    const double ends = Smoothstep(0.0, 4.0, x) * (1 - Smoothstep(236.0, 256.0, x));
+    const double flare = 0.6 * Gauss(std::hypot((x - 9) * 1.4, dy), 5);
+    return ((core + body) * ends + flare) * Window(std::abs(dy), 31.8, 6.0);
   });
 }
 
