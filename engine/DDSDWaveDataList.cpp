@@ -2,6 +2,8 @@
 
 #include "platform/Fatal.h"
 
+namespace engine {
+
 TDDSDWaveDataEx::TDDSDWaveDataEx(platform::TDDSD& DDSD, const std::string& AFileName,
                                  const std::string& AArchiveName)
     : platform::TDDSDWaveData(DDSD, AFileName), FileName(AFileName), ArchiveName(AArchiveName) {}
@@ -34,3 +36,5 @@ void TDDSDWaveDataList::BindChannels() {
     Sounds[i]->Channel = &channel;
   }
 }
+
+}  // namespace engine

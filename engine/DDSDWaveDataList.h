@@ -7,6 +7,8 @@
 
 #include "platform/DDSD.h"
 
+namespace engine {
+
 // A sound of the bank: the wave data of one file, shared by every object that
 // asked for that file.
 class TDDSDWaveDataEx : public platform::TDDSDWaveData {
@@ -50,3 +52,5 @@ class TDDSDWaveDataList {
  private:
   std::vector<std::unique_ptr<TDDSDWaveDataEx>> Sounds;  // in load order
 };
+
+}  // namespace engine

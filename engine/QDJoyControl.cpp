@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace engine {
+
 namespace {
 
 using platform::TDIDevice;
@@ -118,3 +120,5 @@ TPadState TQDJoyControl::GetPad(int Index) const {
   if (Index < 1 || Index > PadCount) RangeError("pad", Index);
   return Pads[Index];
 }
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 
 #include "platform/DDIDEX.h"
 
+namespace engine {
+
 // One abstract pad: six buttons and a digital direction.
 struct TPadState {
   std::array<bool, 6> Buttons{};
@@ -90,3 +92,5 @@ class TQDJoyControl {
   void ReadPadDevices(int Pad);
   void UpdatePad(int Pad);
 };
+
+}  // namespace engine

@@ -445,7 +445,8 @@ TDIJoyState TDDIDEX::ReadMouse() {
 }
 
 TDIJoyState TDDIDEX::ReadJoystick(int Index) const {
-  if (Index >= JoystickCount()) return {};
+  // The game reads nothing while it is in the background, pads included.
+  if (!Focused || Index >= JoystickCount()) return {};
   return Joysticks[Index]->Read();
 }
 

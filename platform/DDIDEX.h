@@ -48,7 +48,8 @@ class TDDIDEX {
   // focus, joysticks coming and going.
   void HandleEvent(const SDL_Event& Event);
 
-  // Keyboard and mouse are read only while the game's window has the focus.
+  // Devices are read only while the game's window has the focus; a new
+  // window counts as focused until the window system says otherwise.
   void SetFocus(bool Focused);
   bool HasFocus() const { return Focused; }
 
