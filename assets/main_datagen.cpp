@@ -6,6 +6,8 @@
 
 #include "assets/ContactSheet.h"
 #include "assets/Images.h"
+#include "assets/Music.h"
+#include "assets/Sounds.h"
 
 namespace {
 
@@ -22,6 +24,8 @@ std::filesystem::path DefaultSheet(const std::filesystem::path& runDir) {
 void WriteData(const std::filesystem::path& runDir, const std::filesystem::path& sheet) {
   MakeFolders(runDir);
   assets::WriteImages(runDir);
+  assets::WriteSounds(runDir);
+  assets::WriteMusic(runDir);
   assets::WriteContactSheet(runDir, sheet);
 }
 
