@@ -93,7 +93,8 @@ void Conductor(MidiFile& file) {
 void Intro(TitleBand& band) {
   const auto chords = Progression(kIntroChords, At(kIntro));
   band.pad.Pads(chords, 62, 4, 70);
-  band.pad.Expression(At(kIntro), At(kIntro + 2), 40, 100);
+  // The outro fades to about this level, so the loop back here is seamless.
+  band.pad.Expression(At(kIntro), At(kIntro + 2), 64, 100);
   band.harp.Arpeggio(chords, 64, "01232123", 2 * kStep, 62, 3);
   band.harp.Expression(At(kIntro), At(kIntro + 2), 60, 110);
   band.celesta.Line(At(kIntro + 1), kIntroMotif, 58);
@@ -180,9 +181,10 @@ void Outro(TitleBand& band) {
   band.strings.Expression(At(kOutro), At(kOutro + 1), 124, 100);
   band.bass.Riff(chords, "R---------------", PitchOf("E1"), 66);
   band.horn.Line(At(kOutro), kOutroMotif, 70);
+  band.horn.Expression(At(kOutro + 2), At(kEnd) - kStep, 127, 84);
   band.drums.Hit(At(kOutro), kCrash, 64);
-  // The last bar rests on the dominant; the intro's B minor answers it.
-  TimpaniRoll(band.timpani, kOutro + 3, "F#2");
+  // The last bar rests quietly on the dominant; the intro's B minor answers it.
+  band.timpani.Notes(At(kOutro + 3), 8 * kStep, {PitchOf("F#2")}, 46);
 }
 
 }  // namespace
