@@ -2,9 +2,6 @@
 
 #include <SDL.h>
 
-#include <filesystem>
-#include <system_error>
-
 #include "platform/Clock.h"
 #include "platform/Fatal.h"
 
@@ -106,13 +103,12 @@ void TApplication::HideCursor() {
   SDL_SetRelativeMouseMode(SDL_TRUE);
 }
 
-void TApplication::ChangeToDataFolder(const char* Probe) {
-  std::error_code error;
-  if (std::filesystem::exists(Probe, error)) return;
+std::filesystem::path TApplication::ProgramFolder() {
   char* base = SDL_GetBasePath();
-  if (base == nullptr) return;
-  std::filesystem::current_path(base, error);
+  if (base == nullptr) return {};
+  std::filesystem::path folder(base);
   SDL_free(base);
+  return folder;
 }
 
 }  // namespace platform

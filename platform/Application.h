@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,10 +53,8 @@ class TApplication {
   // Called from the idle handler: the next call is wanted at Due, not earlier.
   void IdleUntil(uint32_t Due) { WaitDue = Due; }
 
-  // The game opens its data by relative paths. When they are not in the
-  // current folder (started from a file manager or elsewhere), use the
-  // program's own folder.
-  static void ChangeToDataFolder(const char* Probe);
+  // The folder the running program was started from (empty if unknown).
+  static std::filesystem::path ProgramFolder();
 
  private:
   void Dispatch(const SDL_Event& Event);

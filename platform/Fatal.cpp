@@ -7,15 +7,28 @@
 
 namespace platform {
 
+namespace {
+
+bool Headless(const char* driver) {
+  return driver != nullptr &&
+         (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0);
+}
+
+// A message box needs a display; under the dummy or offscreen drivers there is
+// none, and stderr has said it already.
+bool DisplayAvailable() {
+  if (Headless(SDL_getenv("SDL_VIDEODRIVER"))) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr) return !Headless(driver);
+  return SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+}  // namespace
+
 void FatalError(const std::string& message) {
   std::fprintf(stderr, "MIRSEL: %s\n", message.c_str());
   std::fflush(stderr);
-  // A message box needs a display; under the dummy or offscreen drivers (and
-  // without video at all) it fails quietly, and stderr has said it already.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const bool headless =
-      driver == nullptr || SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0;
-  if (!headless) {
+  if (DisplayAvailable()) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "MIRSEL", message.c_str(), nullptr);
   }
   std::exit(1);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/DGCarad.h"
 
@@ -41,6 +42,11 @@ SDL_Vertex SdlVertex(const TSXPolygon& Polygon, const TSXVertex& V) {
                     {V.U, V.V}};
 }
 
+bool IsSoftware(SDL_Renderer* Renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 // Consecutive quads that share texture, blend and filter become one call.
 class TBatch {
  public:
@@ -75,15 +81,78 @@ class TBatch {
     } else if (SDL_SetRenderDrawBlendMode(Renderer, mode) != 0) {
       SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_BLEND);
     }
-    SDL_RenderGeometry(Renderer, handle, Vertices.data(), static_cast<int>(Vertices.size()),
-                       Indices.data(), static_cast<int>(Indices.size()));
+    if (Software) {
+      DrawEachQuad(handle);
+    } else {
+      SDL_RenderGeometry(Renderer, handle, Vertices.data(), static_cast<int>(Vertices.size()),
+                         Indices.data(), static_cast<int>(Indices.size()));
+    }
     ++DrawCalls;
     Vertices.clear();
     Indices.clear();
   }
 
  private:
+  // SDL's software rasteriser misplaces texels of textured triangles by up to
+  // a pixel, which makes the bitmap font hard to read. Upright quads are
+  // copies, which it draws exactly; only turned ones go through triangles.
+  void DrawEachQuad(SDL_Texture* Handle) {
+    static constexpr int QuadIndices[6] = {0, 1, 2, 1, 3, 2};
+    for (size_t i = 0; i + 4 <= Vertices.size(); i += 4) {
+      const SDL_Vertex* q = &Vertices[i];
+      if (!Upright(q)) {
+        SDL_RenderGeometry(Renderer, Handle, q, 4, QuadIndices, 6);
+        continue;
+      }
+      const SDL_FRect dst{q[0].position.x, q[0].position.y, q[1].position.x - q[0].position.x,
+                          q[2].position.y - q[0].position.y};
+      const SDL_Color c = q[0].color;
+      if (Handle == nullptr) {
+        SDL_SetRenderDrawColor(Renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(Renderer, &dst);
+        continue;
+      }
+      CopyQuad(Handle, q, dst);
+    }
+  }
+
+  void CopyQuad(SDL_Texture* Handle, const SDL_Vertex* Q, const SDL_FRect& Dst) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(Handle, nullptr, nullptr, &w, &h);
+    const float uMin = std::min(Q[0].tex_coord.x, Q[1].tex_coord.x);
+    const float uMax = std::max(Q[0].tex_coord.x, Q[1].tex_coord.x);
+    const float vMin = std::min(Q[0].tex_coord.y, Q[2].tex_coord.y);
+    const float vMax = std::max(Q[0].tex_coord.y, Q[2].tex_coord.y);
+    const int left = static_cast<int>(std::lround(uMin * w));
+    const int top = static_cast<int>(std::lround(vMin * h));
+    const SDL_Rect src{left, top, static_cast<int>(std::lround(uMax * w)) - left,
+                       static_cast<int>(std::lround(vMax * h)) - top};
+    int flip = SDL_FLIP_NONE;
+    if (Q[0].tex_coord.x > Q[1].tex_coord.x) flip |= SDL_FLIP_HORIZONTAL;
+    if (Q[0].tex_coord.y > Q[2].tex_coord.y) flip |= SDL_FLIP_VERTICAL;
+    const SDL_Color c = Q[0].color;
+    SDL_SetTextureColorMod(Handle, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(Handle, c.a);
+    SDL_RenderCopyExF(Renderer, Handle, &src, &Dst, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    // The colour is the texture's own setting: draw before the next quad changes it.
+    SDL_RenderFlush(Renderer);
+  }
+
+  static bool SameColor(SDL_Color A, SDL_Color B) {
+    return A.r == B.r && A.g == B.g && A.b == B.b && A.a == B.a;
+  }
+
+  static bool Upright(const SDL_Vertex* Q) {
+    return Q[0].position.y == Q[1].position.y && Q[2].position.y == Q[3].position.y &&
+           Q[0].position.x == Q[2].position.x && Q[1].position.x == Q[3].position.x &&
+           Q[1].position.x > Q[0].position.x && Q[2].position.y > Q[0].position.y &&
+           SameColor(Q[0].color, Q[1].color) && SameColor(Q[0].color, Q[2].color) &&
+           SameColor(Q[0].color, Q[3].color);
+  }
+
   SDL_Renderer* Renderer;
+  bool Software = IsSoftware(Renderer);
   int& DrawCalls;
   TDGTexture* Texture = nullptr;
   int32_t Blend = 0;

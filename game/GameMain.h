@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/DDSDWaveDataList.h"
+#include "engine/DGTextureList.h"
+#include "engine/Fps.h"
+#include "engine/PrintString.h"
+#include "engine/QDJoyControl.h"
+#include "engine/SXSceneEx.h"
+#include "game/GameMainDefinitions.h"
+
+namespace platform {
+class TDGCarad;
+class TDDSD;
+class TKbgmPlayer;
+}  // namespace platform
+
+namespace game {
+
+class TMainForm;
+class TGameTitle;
+class TGameBattle;
+
+struct TPoint {
+  int32_t X, Y;
+};
+
+// The game's root object: applies the settings, owns the engine services and
+// both modes, runs one frame at a time and switches between the modes.
+class TGameMain {
+ public:
+  explicit TGameMain(TMainForm& AForm);
+  ~TGameMain();
+  TGameMain(const TGameMain&) = delete;
+  TGameMain& operator=(const TGameMain&) = delete;
+
+  void Frame();
+  // 1 title, 2 battle; 3 ends the program.
+  void SetMode(uint8_t M);
+  void CheckFunctionKeys();
+  bool FunctionKeyPressed(int N);
+
+  TMainForm& Form;
+  std::unique_ptr<engine::TFps> Fps;
+  int32_t DisplayFormat = 0;
+  uint8_t Mode = 0;
+  TGameMainObject* CurrentMode = nullptr;
+  bool ShowFps = false;
+  TPoint WindowSize{640, 480};
+  platform::TDGCarad& DGCarad;
+  platform::TDDSD& DDSD;
+  platform::TKbgmPlayer& KbgmPlayer;
+  std::unique_ptr<engine::TQDJoyControl> JoyControl;
+  std::unique_ptr<engine::TDGTextureList> TextureList;
+  std::unique_ptr<engine::TDDSDWaveDataList> WaveDataList;
+  std::unique_ptr<engine::TSxSceneEx> Scene;
+  std::unique_ptr<engine::TPrintString> PrintString;
+  bool Paused = false;
+  std::unique_ptr<TGameTitle> Title;
+  std::unique_ptr<TGameBattle> Battle;
+
+ private:
+  struct TSettings {
+    int32_t MoveKey;
+    bool Filter;
+    bool FullScreen;
+  };
+  TSettings ReadSettings();
+  void AssignKeys(int32_t MoveKey);
+  void LoadFont();
+  void PrintPauseScreen();
+  void ToggleFullScreen();
+};
+
+}  // namespace game

@@ -1,0 +1,87 @@
+#include "game/Main.h"
+
+#include "game/GameMain.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/DDIDEX.h"
+#include "platform/DDSD.h"
+#include "platform/DGCarad.h"
+#include "platform/KbgmPlayer.h"
+
+namespace game {
+
+TMainForm::TMainForm(platform::TApplication& AApplication, platform::TClock& AClock)
+    : Application(AApplication), Clock(AClock) {
+  DGCarad = std::make_unique<platform::TDGCarad>(Application, "MIRSEL");
+  DDIDEX = std::make_unique<platform::TDDIDEX>();
+  Application.AddEventHandler([this](const SDL_Event& Event) { DDIDEX->HandleEvent(Event); });
+  DDSD = std::make_unique<platform::TDDSD>(32);
+  KbgmPlayer = std::make_unique<platform::TKbgmPlayer>(*DDSD);
+  FormCreate();
+  DGCarad->Show();
+}
+
+void TMainForm::FormCreate() {
+  // The clock sleeps to the exact due time by itself: no timer resolution to raise.
+  Application.HideCursor();
+  ClearFunctionKeys();
+  LastFrameTime = 0;
+  GameMain = std::make_unique<TGameMain>(*this);
+  FrameInterval = 16;
+  Application.OnKeyDown = [this](int32_t Key) { FormKeyDown(Key); };
+  Application.OnIdle = [this](bool& Done) { AppIdle(Done); };
+}
+
+TMainForm::~TMainForm() {
+  Application.OnIdle = nullptr;
+  Application.OnKeyDown = nullptr;
+  GameMain.reset();
+  KbgmPlayer.reset();
+  DDSD.reset();
+  DDIDEX.reset();
+  DGCarad.reset();
+}
+
+void TMainForm::FormKeyDown(int32_t Key) {
+  if (Key == platform::VK_ESCAPE) {
+    Application.Terminate();
+  } else if (Key >= platform::VK_F1 && Key <= platform::VK_F12) {
+    FunctionKeys[Key - platform::VK_F1 + 1] = true;
+  }
+}
+
+void TMainForm::ClearFunctionKeys() {
+  FunctionKeys.fill(false);
+  FunctionKeysRead = false;
+}
+
+bool TMainForm::FunctionKeyPressed(int N) {
+  FunctionKeysRead = true;
+  return FunctionKeys.at(N);
+}
+
+void TMainForm::AppIdle(bool& Done) {
+  if (!Application.Active()) {
+    // Another window has the focus: pause, and sleep until messages come.
+    GameMain->Paused = true;
+    return;
+  }
+  // The hidden cursor needs no re-centring: relative mouse mode keeps it in
+  // the window and reports motion beyond the screen edges.
+  const int32_t level = DGCarad->TestCooperativeLevel();
+  if (level == platform::D3DERR_DEVICENOTRESET) {
+    DGCarad->Reset();
+  } else if (level == platform::D3D_OK) {
+    // Measured as a difference, so that the clock's wrap-around after 49.7
+    // days does not stop the game.
+    if (Clock.Milliseconds() - LastFrameTime >= FrameInterval) {
+      LastFrameTime = Clock.Milliseconds();
+      GameMain->Frame();
+    }
+    Application.IdleUntil(LastFrameTime + FrameInterval);
+  }
+  if (FunctionKeysRead) ClearFunctionKeys();
+  Done = false;
+}
+
+}  // namespace game

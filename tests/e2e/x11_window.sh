@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The real game in a real X server (Xvfb): the window's title and size as the
+# settings file says, the function keys, Escape ending with status 0.
+# Usage: x11_window.sh <folder with mirsel and its data>
+set -euo pipefail
+run_dir=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+for d in image sound music; do ln -s "$run_dir/$d" "$work/$d"; done
+export SDL_AUDIODRIVER=dummy
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts the game with the given mirsel.ini, checks the client size, presses
+# keys, then Escape; the game must end by itself with status 0.
+check_window() {
+  local ini=$1 want_w=$2 want_h=$3
+  printf '%s' "$ini" > "$work/mirsel.ini"
+  (cd "$work" && exec "$run_dir/mirsel") &
+  local pid=$!
+  local win
+  win=$(timeout 20 xdotool search --sync --onlyvisible --name '^MIRSEL$' | head -n 1) ||
+    fail "no window titled MIRSEL"
+  sleep 0.5
+  local geometry
+  geometry=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
+  [[ "$geometry" == "${want_w}x${want_h}" ]] || fail "window is $geometry, want ${want_w}x${want_h}"
+  xdotool windowfocus --sync "$win" || true
+  for key in F2 F1 F2 F3 F4 F4; do
+    xdotool key --window "$win" "$key"
+    sleep 0.2
+  done
+  kill -0 "$pid" || fail "the game ended on a function key"
+  xdotool key --window "$win" Escape
+  local status=0
+  timeout 10 tail --pid="$pid" -f /dev/null || fail "Escape did not end the game"
+  wait "$pid" || status=$?
+  [[ $status -eq 0 ]] || fail "exit status $status after Escape"
+}
+
+check_window $'[Config]\r\nWindowSizeX=800\r\nWindowSizeY=600\r\n' 800 600
+check_window $'[Config]\r\nWindowSizeX=-5\r\nWindowSizeY=960\r\n' 640 480
+echo "x11 window checks passed"

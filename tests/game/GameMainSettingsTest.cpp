@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "game/GameMain.h"
+#include "game/Main.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/DDIDEX.h"
+#include "platform/DGCarad.h"
+#include "support/GameFolder.h"
+
+namespace {
+
+struct TCase {
+  const char* Ini;
+  int Width, Height;
+  int32_t DisplayFormat;
+  bool Filter;
+  bool FullScreen;
+  std::array<int32_t, 4> MoveKeys;  // second key set: up, down, left, right
+};
+
+constexpr std::array<int32_t, 4> WXAD{17, 45, 30, 32};
+
+const TCase Cases[] = {
+    {"", 640, 480, platform::D3DFMT_A8R8G8B8, true, false, WXAD},
+    {"[Config]\nWindowSizeX=800\nWindowSizeY=600\n", 800, 600, 21, true, false, WXAD},
+    {"[Config]\nWindowSizeX=-5\nWindowSizeY=960\n", 640, 480, 21, true, false, WXAD},
+    {"[Config]\nWindowSizeX=1280\n", 640, 480, 21, true, false, WXAD},
+    {"[Config]\nD3DFormat=7\nFilter=2\n", 640, 480, 21, true, false, WXAD},
+    {"[Config]\nD3DFormat=1\nFilter=1\nMoveKey=1\n",
+     640,
+     480,
+     platform::D3DFMT_A4R4G4B4,
+     false,
+     false,
+     {17, 31, 30, 32}},
+    {"[CONFIG]\nd3dformat=3\nmovekey=2\n",
+     640,
+     480,
+     platform::D3DFMT_R5G6B5,
+     true,
+     false,
+     {32, 45, 44, 46}},
+    {"[Config]\nD3DFormat=2\nMoveKey=3\nFullScreen=0x1\n", 640, 480, platform::D3DFMT_R8G8B8, true,
+     true, WXAD},
+};
+
+TEST(GameMainSettingsTest, SettingsFileShapesDisplayFilterAndKeys) {
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.Ini);
+    testing_support::TGameFolder folder(c.Ini);
+    platform::TSystemClock clock;
+    platform::TApplication application;
+    game::TMainForm form(application, clock);
+    game::TGameMain& main = *form.GameMain;
+    EXPECT_EQ(main.DisplayFormat, c.DisplayFormat);
+    EXPECT_EQ(main.Scene->DefaultFilter, c.Filter);
+    EXPECT_EQ(form.DGCarad->WindowMode(), !c.FullScreen);
+    if (!c.FullScreen) {
+      EXPECT_EQ(form.DGCarad->ClientWidth(), c.Width);
+      EXPECT_EQ(form.DGCarad->ClientHeight(), c.Height);
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(form.DDIDEX->Key(1, 32 + i), c.MoveKeys[i]) << i;
+    // The first set keeps the cursor keys and loses its buttons.
+    EXPECT_EQ(form.DDIDEX->Key(0, 32), 200);
+    EXPECT_EQ(form.DDIDEX->Key(0, 0), 0);
+    EXPECT_EQ(form.DDIDEX->Key(1, 36), 0);
+    EXPECT_EQ(main.Mode, game::ModeTitle);
+  }
+}
+
+TEST(GameMainSettingsTest, F4SwitchesBetweenFullScreenAndTheConfiguredWindow) {
+  testing_support::TGameFolder folder("[Config]\nFullScreen=1\nWindowSizeX=800\nWindowSizeY=600\n");
+  platform::TSystemClock clock;
+  platform::TApplication application;
+  game::TMainForm form(application, clock);
+  ASSERT_FALSE(form.DGCarad->WindowMode());
+  form.FormKeyDown(platform::VK_F1 + 3);
+  form.GameMain->CheckFunctionKeys();
+  EXPECT_TRUE(form.DGCarad->WindowMode());
+  EXPECT_EQ(form.DGCarad->ClientWidth(), 800);
+  EXPECT_EQ(form.DGCarad->ClientHeight(), 600);
+}
+
+}  // namespace
