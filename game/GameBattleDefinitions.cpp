@@ -1,0 +1,54 @@
+#include "game/GameBattleDefinitions.h"
+
+#include "engine/DDSDWaveDataList.h"
+#include "engine/DGTextureList.h"
+#include "engine/SXSceneEx.h"
+#include "game/GameBattle.h"
+
+namespace game {
+
+TBattleObject::TBattleObject(TGameBattle& ABattle)
+    : Battle(ABattle),
+      TextureList(ABattle.TextureList),
+      WaveDataList(ABattle.WaveDataList),
+      Scene(ABattle.Scene),
+      PrintString(ABattle.PrintString) {}
+
+TShotObject::TShotObject(TVector2 APosition, long double AAngle, int32_t APower, uint32_t AColor)
+    : Position(APosition), Angle(AAngle), Power(APower), Color(AColor) {}
+
+TEnemyObject::TEnemyObject(TEnemy& AOwner, TVector2 APosition, long double AHeading,
+                           int32_t AHitPoints)
+    : Owner(AOwner), Position(APosition), Heading(AHeading), HitPoints(AHitPoints) {}
+
+TEffectObject::TEffectObject(TEffect& AOwner, TVector2 APosition, long double AAngle)
+    : Owner(AOwner), Position(APosition), Angle(AAngle) {}
+
+engine::TDGTextureEx* LoadBattleTexture(engine::TDGTextureList& TextureList,
+                                        const std::string& FileName) {
+  engine::TDGTextureEx* texture = TextureList.LoadTexture(FileName, "");
+  texture->SetColorKey({0, 0, texture->Width(), texture->Height()}, 0);
+  return texture;
+}
+
+void AddWholeCell(engine::TDGTexNameList& Cells, std::string_view Name, int32_t Number,
+                  engine::TDGTextureEx* Texture, TVector2 Center) {
+  Cells.AddCell(Name, Number, Texture, {0, 0, Texture->Width(), Texture->Height()}, Center);
+}
+
+void ReleaseCellTexture(engine::TDGTextureList& TextureList, const engine::TDGTexNameList& Cells,
+                        std::string_view Name, int32_t Number) {
+  TextureList.ReleaseTexture(Cells.GetTexture(Name, Number));
+}
+
+void RestartSound(engine::TDDSDWaveDataEx* Sound) {
+  if (Sound == nullptr) return;
+  Sound->StopSound();
+  Sound->PlaySound();
+}
+
+void StopBankSound(engine::TDDSDWaveDataEx* Sound) {
+  if (Sound != nullptr) Sound->StopSound();
+}
+
+}  // namespace game

@@ -1,0 +1,119 @@
+#include "game/GameBattle_Effect.h"
+
+#include "engine/DGTextureList.h"
+#include "engine/Utility.h"
+#include "game/GameBattle.h"
+#include "game/GameBattle_Fighter.h"
+#include "platform/Random.h"
+
+namespace game {
+
+TEffect::TEffect(TGameBattle& ABattle) : TBattleObject(ABattle), Cells(Scene) {
+  engine::TDGTextureEx* bomb = LoadBattleTexture(TextureList, "image/bomb.bmp");
+  for (int32_t i = 0; i < 16; ++i) {
+    const int32_t x = 64 * (i % 4);
+    const int32_t y = 64 * (i / 4);
+    Cells.AddCell("Bomb", i, bomb, {x, y, x + 64, y + 64}, {32, 32});
+  }
+  AddWholeCell(Cells, "Ball", 0, LoadBattleTexture(TextureList, "image/ball.bmp"), {16, 16});
+  AddWholeCell(Cells, "Ring", 0, LoadBattleTexture(TextureList, "image/ring0.bmp"), {32, 32});
+  AddWholeCell(Cells, "Ring", 1, LoadBattleTexture(TextureList, "image/ring1.bmp"), {32, 32});
+  engine::TDGTextureEx* mark = LoadBattleTexture(TextureList, "image/shotmark.bmp");
+  for (int32_t i = 0; i < 4; ++i)
+    Cells.AddCell("ShotMark", i, mark, {32 * i, 0, 32 * i + 32, 16}, {24, 8});
+}
+
+TEffect::~TEffect() {
+  ReleaseCellTexture(TextureList, Cells, "ShotMark", 0);
+  ReleaseCellTexture(TextureList, Cells, "Ring", 1);
+  ReleaseCellTexture(TextureList, Cells, "Ring", 0);
+  ReleaseCellTexture(TextureList, Cells, "Bomb", 0);
+  ReleaseCellTexture(TextureList, Cells, "Ball", 0);
+  Effects.clear();
+}
+
+void TEffect::Start() {
+  Effects.clear();
+}
+
+void TEffect::Move() {
+  MoveObjects(Effects);
+}
+
+void TEffect::Draw() {
+  DrawObjects(Effects);
+}
+
+void TEffect::AddBall(TVector2 Position, TVector2 Velocity, long double Scale, uint32_t Color) {
+  Effects.push_back(std::make_unique<TBall>(*this, Position, Velocity, Scale, Color));
+}
+
+void TEffect::AddBomb(TVector2 Position, TVector2 Velocity, long double Scale) {
+  auto bomb = std::make_unique<TBomb>(*this, Position, Velocity, Scale);
+  bomb->Angle = platform::Random(65536) / 65536.0L * platform::TwoPi;
+  Effects.push_back(std::move(bomb));
+}
+
+void TEffect::AddRing(int32_t Cell, TVector2 Position, long double GrowX, long double GrowY,
+                      long double Angle, uint32_t Color, int32_t Life) {
+  Effects.push_back(std::make_unique<TRing>(*this, Cell, Position, GrowX, GrowY, Angle,
+                                            Color & 0x00FFFFFF, Life));
+}
+
+void TEffect::AddShotMark(TVector2 Position, uint32_t Color, long double Angle) {
+  Effects.push_back(std::make_unique<TShotMark>(*this, Position, Color, Angle));
+}
+
+TBall::TBall(TEffect& AOwner, TVector2 APosition, TVector2 AVelocity, long double AScale,
+             uint32_t AColor)
+    : TEffectObject(AOwner, APosition), Velocity(AVelocity), Scale(AScale), Color(AColor) {}
+
+void TBall::Move() {
+  // TODO(battle): effects
+}
+
+void TBall::Draw() {
+  // TODO(battle): effects
+}
+
+TBomb::TBomb(TEffect& AOwner, TVector2 APosition, TVector2 AVelocity, long double AScale)
+    : TEffectObject(AOwner, APosition), Velocity(AVelocity), Scale(AScale) {}
+
+void TBomb::Move() {
+  // TODO(battle): effects
+}
+
+void TBomb::Draw() {
+  // TODO(battle): effects
+}
+
+TRing::TRing(TEffect& AOwner, int32_t ACell, TVector2 APosition, long double AGrowX,
+             long double AGrowY, long double ARingAngle, uint32_t AColor, int32_t ALife)
+    : TEffectObject(AOwner, APosition),
+      Cell(ACell),
+      GrowX(AGrowX),
+      GrowY(AGrowY),
+      RingAngle(ARingAngle),
+      Color(AColor),
+      Life(ALife) {}
+
+void TRing::Move() {
+  // TODO(battle): effects
+}
+
+void TRing::Draw() {
+  // TODO(battle): effects
+}
+
+TShotMark::TShotMark(TEffect& AOwner, TVector2 APosition, uint32_t AColor, long double AAngle)
+    : TEffectObject(AOwner, APosition, AAngle), Color(AColor) {}
+
+void TShotMark::Move() {
+  // TODO(battle): effects
+}
+
+void TShotMark::Draw() {
+  // TODO(battle): effects
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/SXSceneEx.h"
+#include "engine/Utility.h"
+#include "game/GameBattleDefinitions.h"
+
+namespace game {
+
+// The gauges window at the bottom left: shield, both energy banks, the spare
+// armour; it only reads the fighter.
+class TStatus : public TBattleObject {
+ public:
+  explicit TStatus(TGameBattle& ABattle);
+  ~TStatus() override;
+
+  void Start() override;
+  void Move() override;
+  void Draw() override;
+
+  engine::TDGTexNameList Cells;
+  TVector2 Position{0, 0};  // screen position of the window's top-left corner
+  engine::TTurnCounter Pulse{28};
+};
+
+}  // namespace game
