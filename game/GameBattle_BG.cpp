@@ -1,10 +1,30 @@
 #include "game/GameBattle_BG.h"
 
+#include <cmath>
+
 #include "engine/DGTextureList.h"
 #include "game/GameBattle.h"
 #include "platform/Random.h"
 
 namespace game {
+
+namespace {
+
+// The field spans 980 x 740 around the fighter, more than the camera ever shows.
+constexpr float HalfWidth = 490;
+constexpr float HalfHeight = 370;
+constexpr long double StarSpeed = 20.0L;  // the near layer; the far one moves half as fast
+constexpr uint32_t ClockPeriod = 100000;
+constexpr uint32_t StartClock = 25000;  // a quarter turn: the stars fall straight down
+
+// Back in from the opposite side once past an edge; exactly on it stays.
+float Wrap(float Value, float Half) {
+  if (Value < -Half) return Value + 2 * Half;
+  if (Value > Half - 1) return Value - 2 * Half;
+  return Value;
+}
+
+}  // namespace
 
 TBG::TBG(TGameBattle& ABattle) : TBattleObject(ABattle), Cells(Scene) {
   engine::TDGTextureEx* texture = LoadBattleTexture(TextureList, "image/star.bmp");
@@ -23,15 +43,27 @@ TBG::~TBG() {
 }
 
 void TBG::Start() {
-  Clock.Count = 25000;
+  Clock.Count = StartClock;
 }
 
 void TBG::Move() {
-  // TODO(battle): star field
+  const long double phi = static_cast<long double>(Clock.Count) / ClockPeriod * platform::TwoPi;
+  const long double dx = std::cos(phi) * StarSpeed;
+  const long double dy = std::sin(phi) * StarSpeed;
+  for (int i = 0; i < StarCount; ++i) {
+    const int layer = i % 2 + 1;
+    TVector2& star = Stars[i];
+    star.X = Wrap(static_cast<float>(star.X + dx / layer), HalfWidth);
+    star.Y = Wrap(static_cast<float>(star.Y + dy / layer), HalfHeight);
+  }
+  Clock.Step();
 }
 
 void TBG::Draw() {
-  // TODO(battle): star field
+  for (int i = 0; i < StarCount; ++i) {
+    Cells.DrawCell("Star", StarKinds[i], platform::VectorSub(Stars[i], Battle.Camera),
+                   draw::BlendAdd, 0xFFFFFFFF, 1, 1, 0, draw::FilterDefault, true, 0);
+  }
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/SXSceneEx.h"
 #include "engine/Utility.h"
 #include "game/GameBattleDefinitions.h"
@@ -20,6 +22,10 @@ class TSight : public TBattleObject {
   engine::TDGTexNameList Cells;
   engine::TTurnCounter Pulse{32};
   TVector2 Position{0, 0};  // relative to the fighter, which is the world origin
+
+ private:
+  void DrawBracket(uint32_t Color);
+  TVector2 ToScreen(TVector2 World) const;
 };
 
 }  // namespace game

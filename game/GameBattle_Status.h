@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/SXSceneEx.h"
 #include "engine/Utility.h"
 #include "game/GameBattleDefinitions.h"
@@ -20,6 +22,11 @@ class TStatus : public TBattleObject {
   engine::TDGTexNameList Cells;
   TVector2 Position{0, 0};  // screen position of the window's top-left corner
   engine::TTurnCounter Pulse{28};
+
+ private:
+  void DrawEnergy(int32_t Bank, uint32_t Color);
+  // A cell at Offset from the window's corner; bars are scaled along X only.
+  void DrawAt(const char* Cell, TVector2 Offset, uint32_t Color, float ScaleX, uint8_t Filter);
 };
 
 }  // namespace game
