@@ -134,9 +134,7 @@ Drawing Begin(int width, int height) {
 
 }  // namespace
 
-Surface DrawFighter() {
-  auto [surface, context] = Begin(kFighterWidth, kFighterHeight);
-  cairo_t* cr = context.get();
+void PaintFighter(cairo_t* cr) {
   const double axis = 19;
   // Wingtip gun pods, then the swept wings with their blue leading edges.
   cairo_rectangle(cr, 1, 1.6, 10, 2.8);
@@ -160,6 +158,11 @@ Surface DrawFighter() {
   Line(cr, {9.5, 16}, {9.5, 22}, kSteelEdge, 0.7);
   Line(cr, {3, 19}, {14, 19}, kPlayerBlue, 1.2);
   Canopy(cr, 25, axis, 4.6, 2.1);
+}
+
+Surface DrawFighter() {
+  auto [surface, context] = Begin(kFighterWidth, kFighterHeight);
+  PaintFighter(context.get());
   return std::move(surface);
 }
 

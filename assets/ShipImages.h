@@ -18,4 +18,8 @@ Surface DrawEnemy1();   // gunship: armoured hull around a heavy cannon
 Surface DrawEnemy2();   // cruiser: long hull, twin turrets, big engines
 Surface DrawEnemy3();   // drone: a round core with four fins and one eye
 
+// The fighter as paths in its own kFighterWidth x kFighterHeight units, so that it can be
+// drawn at any scale (the desktop icons) as sharply as in the game.
+void PaintFighter(cairo_t* cr);
+
 }  // namespace assets
