@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace game {
+
+// Exit statuses of the game program besides 0.
+inline constexpr int kExitUsage = 2;  // a bad command line
+
+// What the command line asked for. No option at all means ordinary play.
+struct TCommandLine {
+  bool Help = false;
+  bool Version = false;
+};
+
+struct TCommandLineError {
+  std::string Message;  // one line, without the program's name
+};
+
+using TCommandLineResult = std::variant<TCommandLine, TCommandLineError>;
+
+// Reads the arguments after the program's name. Every option is "--name", or "--name VALUE"
+// / "--name=VALUE" for those that take a value; anything else is an error.
+TCommandLineResult ParseCommandLine(const std::vector<std::string_view>& Arguments);
+
+// The text --help prints: usage and every option the parser knows, one per line.
+std::string CommandLineHelp();
+
+// The text --version prints, e.g. "MIRSEL 0.42".
+std::string VersionText();
+
+}  // namespace game

@@ -1,0 +1,79 @@
+#include "game/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace {
+
+using game::ParseCommandLine;
+using game::TCommandLine;
+using game::TCommandLineError;
+
+struct ParseCase {
+  std::vector<std::string_view> Arguments;
+  bool Help = false;
+  bool Version = false;
+  std::string Error;  // empty: the line must parse; otherwise a part of the message
+};
+
+ParseCase Parses(std::vector<std::string_view> arguments, bool help, bool version) {
+  return {std::move(arguments), help, version, ""};
+}
+ParseCase Fails(std::vector<std::string_view> arguments, std::string message) {
+  return {std::move(arguments), false, false, std::move(message)};
+}
+
+class CommandLineParse : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(CommandLineParse, GivesTheOptionsOrAnError) {
+  const ParseCase& c = GetParam();
+  const auto result = ParseCommandLine(c.Arguments);
+  if (c.Error.empty()) {
+    const auto* options = std::get_if<TCommandLine>(&result);
+    ASSERT_NE(options, nullptr) << std::get<TCommandLineError>(result).Message;
+    EXPECT_EQ(options->Help, c.Help);
+    EXPECT_EQ(options->Version, c.Version);
+  } else {
+    const auto* error = std::get_if<TCommandLineError>(&result);
+    ASSERT_NE(error, nullptr);
+    EXPECT_NE(error->Message.find(c.Error), std::string::npos) << error->Message;
+    EXPECT_EQ(error->Message.find('\n'), std::string::npos) << "one line";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineParse,
+    testing::Values(
+        Parses({}, false, false),  // ordinary play
+        Parses({"--help"}, true, false), Parses({"-h"}, true, false),
+        Parses({"--version"}, false, true), Parses({"--version", "--help"}, true, true),
+        Parses({"--help", "--help"}, true, false), Fails({"--bogus"}, "unknown option '--bogus'"),
+        Fails({"--help", "--bogus"}, "unknown option '--bogus'"),
+        Fails({"--bogus=3"}, "unknown option '--bogus'"), Fails({"-x"}, "unknown option '-x'"),
+        Fails({"--HELP"}, "unknown option"), Fails({"--"}, "unknown option '--'"),
+        Fails({"--version=2"}, "'--version' takes no value"),
+        Fails({"play"}, "unexpected argument 'play'"), Fails({"-"}, "unexpected argument '-'"),
+        Fails({""}, "unexpected argument ''")));
+
+// The help text is made from the option table: every option the parser accepts is in it.
+TEST(CommandLineHelp, ListsEveryOptionItAccepts) {
+  const std::string help = game::CommandLineHelp();
+  EXPECT_EQ(help.rfind("Usage: mirsel", 0), 0u);
+  for (std::string_view option : {"--help", "-h", "--version"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+    EXPECT_TRUE(std::holds_alternative<TCommandLine>(ParseCommandLine({option}))) << option;
+  }
+}
+
+TEST(CommandLineVersion, NamesTheGameAndTheProjectVersion) {
+  EXPECT_TRUE(
+      std::regex_match(game::VersionText(), std::regex(R"(MIRSEL [0-9]+\.[0-9]+(\.[0-9]+)*)")))
+      << game::VersionText();
+}
+
+}  // namespace
