@@ -147,6 +147,7 @@ void TGameMain::Frame() {
                            White, 1, 1, FilterDefault, true, 0);
       }
     }
+    if (OnBeforeRender) OnBeforeRender();
     Scene->Render();
     DGCarad.EndScene();
     DGCarad.Present();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/DDSDWaveDataList.h"
@@ -60,6 +61,9 @@ class TGameMain {
   bool Paused = false;
   std::unique_ptr<TGameTitle> Title;
   std::unique_ptr<TGameBattle> Battle;
+  // Called each drawn frame once everything is queued and before it is
+  // rendered, so tests and tools can look at what the frame draws.
+  std::function<void()> OnBeforeRender;
 
  private:
   struct TSettings {

@@ -61,6 +61,8 @@ bool TMainForm::FunctionKeyPressed(int N) {
 }
 
 void TMainForm::AppIdle(bool& Done) {
+  // A tune that waited for a fade-out starts as soon as the fade has ended.
+  KbgmPlayer->Poll();
   if (!Application.Active()) {
     // Another window has the focus: pause, and sleep until messages come.
     GameMain->Paused = true;

@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/DGCarad.h"
 #include "support/GameFolder.h"
+#include "support/Ocr.h"
 
 namespace {
 
@@ -29,55 +30,6 @@ void RunFrames(game::TMainForm& Form, TFakeClock& Clock, int Count) {
   }
 }
 
-constexpr char FontChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ!?0123456789-._/";
-
-// How many pixels of a glyph cell disagree between the font (opaque, bright
-// texel) and the picture (bright pixel) at (X, Y).
-int GlyphMismatches(const std::vector<uint32_t>& Picture, const platform::TDGTexture& Font,
-                    int Cell, int X, int Y) {
-  const int cellX = Cell % 14 * 14, cellY = Cell / 14 * 20;
-  int mismatches = 0;
-  for (int dy = 0; dy < 20; ++dy) {
-    for (int dx = 0; dx < 14; ++dx) {
-      const uint32_t texel = Font.Pixels()[(cellY + dy) * Font.Width() + cellX + dx];
-      const bool ink = (texel >> 24) != 0 && (texel & 0xFF) > 128;
-      const uint32_t pixel = Picture[(Y + dy) * platform::BackBufferWidth + X + dx];
-      mismatches += ink != ((pixel & 0xFF) > 128);
-    }
-  }
-  return mismatches;
-}
-
-// Reads the picture back as text: for each place of a line of Length
-// characters at (X, Y), the glyph of the font that fits best, or a space
-// where nothing is drawn.
-std::string ReadLine(const std::vector<uint32_t>& Picture, const platform::TDGTexture& Font, int X,
-                     int Y, int Length) {
-  std::string text;
-  for (int i = 0; i < Length; ++i) {
-    int best = -1, bestMismatches = 0;
-    int lit = 0;
-    for (int dy = 0; dy < 20; ++dy) {
-      for (int dx = 0; dx < 14; ++dx) {
-        lit += (Picture[(Y + dy) * platform::BackBufferWidth + X + i * 14 + dx] & 0xFF) > 128;
-      }
-    }
-    if (lit == 0) {
-      text += ' ';
-      continue;
-    }
-    for (int cell = 0; cell < 42; ++cell) {
-      const int mismatches = GlyphMismatches(Picture, Font, cell, X + i * 14, Y);
-      if (best < 0 || mismatches < bestMismatches) {
-        best = cell;
-        bestMismatches = mismatches;
-      }
-    }
-    text += FontChars[best];
-  }
-  return text;
-}
-
 TEST(PauseScreenTest, F2ShowsThePauseLinesInTheBitmapFont) {
   testing_support::TGameFolder folder;
   TFakeClock clock;
@@ -89,9 +41,9 @@ TEST(PauseScreenTest, F2ShowsThePauseLinesInTheBitmapFont) {
   ASSERT_TRUE(form.GameMain->Paused);
   const auto picture = form.DGCarad->ReadBackBuffer();
   const platform::TDGTexture& font = *form.GameMain->PrintString->Texture;
-  EXPECT_EQ(ReadLine(picture, font, 0, 0, 27), "PAUSE.. HIT F2 KEY TO START");
-  EXPECT_EQ(ReadLine(picture, font, 0, 30, 15), "ESC - GAME EXIT");
-  EXPECT_EQ(ReadLine(picture, font, 0, 110, 24), "F4  - WINDOW MODE CHANGE");
+  EXPECT_EQ(testing_support::ReadLine(picture, font, 0, 0, 27), "PAUSE.. HIT F2 KEY TO START");
+  EXPECT_EQ(testing_support::ReadLine(picture, font, 0, 30, 15), "ESC - GAME EXIT");
+  EXPECT_EQ(testing_support::ReadLine(picture, font, 0, 110, 24), "F4  - WINDOW MODE CHANGE");
   // Something is printed there at all, and nothing of a mode below the lines.
   int lit = 0, litBelow = 0;
   for (int y = 0; y < 480; ++y) {
@@ -114,7 +66,7 @@ TEST(PauseScreenTest, F1ShowsTheFrameRateOnceTheGameRuns) {
   ASSERT_EQ(form.GameMain->Fps->Rate, 63);
   const auto picture = form.DGCarad->ReadBackBuffer();
   const platform::TDGTexture& font = *form.GameMain->PrintString->Texture;
-  EXPECT_EQ(ReadLine(picture, font, 0, 0, 6), "63FPS ");
+  EXPECT_EQ(testing_support::ReadLine(picture, font, 0, 0, 6), "63FPS ");
 }
 
 // Runs the built program in Folder and returns its exit status and stderr.
@@ -130,7 +82,14 @@ int RunGame(const std::filesystem::path& Folder, std::string& Stderr) {
 
 TEST(GameProgramTest, MissingFontEndsWithStatusOneNamingTheFile) {
   testing_support::TGameFolder folder("", false);
+  // Every bitmap but the font is there.
   std::filesystem::create_directory(folder.Root / "image");
+  for (const auto& entry : std::filesystem::directory_iterator(MIRSEL_RUN_DIR "/image")) {
+    if (entry.path().filename() != "character.bmp") {
+      std::filesystem::create_symlink(entry.path(),
+                                      folder.Root / "image" / entry.path().filename());
+    }
+  }
   std::string output;
   EXPECT_EQ(RunGame(folder.Root, output), 1);
   EXPECT_NE(output.find("image/character.bmp"), std::string::npos) << output;

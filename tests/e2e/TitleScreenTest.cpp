@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "game/GameTitle.h"
+#include "platform/DGCarad.h"
+#include "support/GameDriver.h"
+#include "support/Ocr.h"
+
+namespace {
+
+using testing_support::TGameDriver;
+
+uint32_t Luma(uint32_t C) {
+  return ((C >> 16 & 0xFF) + (C >> 8 & 0xFF) + (C & 0xFF)) / 3;
+}
+
+TEST(TitleScreenTest, ShowsTheTitlePictureMenuAndVersion) {
+  TGameDriver game;
+  game.Frames(2);
+  const auto picture = game.Form->DGCarad->ReadBackBuffer();
+  const game::TGameTitle& title = *game.Main().Title;
+  const platform::TDGTexture& font = *game.Main().PrintString->Texture;
+  // "VER 0.42A" with its glyph tops at y = 460.
+  EXPECT_EQ(testing_support::ReadLine(picture, font, 0, 460, 9), "VER 0.42A");
+
+  // The title picture is added over the stars: nowhere darker than itself.
+  const platform::TDGTexture& art = *title.Cells->GetTexture("Title", 0);
+  int bright = 0, covered = 0;
+  for (int y = 0; y < 320; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const uint32_t texel = Luma(art.Pixels()[y * art.Width() + x]);
+      if (texel < 128) continue;
+      ++bright;
+      covered += Luma(picture[y * 640 + x]) + 8 >= texel;
+    }
+  }
+  EXPECT_GT(bright, 2000);
+  EXPECT_GE(covered, bright * 99 / 100);
+
+  // The four labels are opaque and cover what lies under them.
+  int same = 0;
+  for (int item = 0; item < 4; ++item) {
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 100; ++x) {
+        const uint32_t texel = art.Pixels()[(320 + y) * art.Width() + 100 * item + x];
+        const uint32_t pixel = picture[(330 + 30 * item + y) * 640 + 280 + x];
+        same += (texel & 0xFFFFFF) == (pixel & 0xFFFFFF);
+      }
+    }
+  }
+  EXPECT_GE(same, 4 * 2000 * 98 / 100);
+}
+
+TEST(TitleScreenTest, TitleMusicIsHeard) {
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("mirsel_title_audio_" + std::to_string(getpid())))
+          .string();
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  {
+    TGameDriver game;
+    game.Frame();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    game.Frame();
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(file);
+  int peak = 0;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto sample = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                             (static_cast<uint8_t>(bytes[i + 1]) << 8));
+    peak = std::max(peak, std::abs(int{sample}));
+  }
+  EXPECT_GT(bytes.size(), 44100u * 4);  // at least a second of stereo 16-bit sound
+  EXPECT_GT(peak, 1000);
+}
+
+}  // namespace
