@@ -58,6 +58,23 @@ class TFighter : public TBattleObject {
   void UpdateRecovery();
   void UpdateMovement();
   void UpdateWeapons();
+
+  void MakeThrustRing();
+  void UpdateBankChange(bool Near);
+  void UpdateIdle(bool Near);
+  void UpdateNormalFire();
+  void UpdateBlaster();
+  void UpdateBarrier(bool Near);
+  // Takes Amount from the active bank; false when it ran dry (the bank is then 0).
+  bool Spend(int32_t Amount);
+  void ReleaseBlaster();
+  void Explode();
+
+  void DrawFireLights();
+  void DrawCharge();
+  void DrawBarrier();
+  // Where a point of the world appears on the screen.
+  TVector2 ToScreen(TVector2 World) const;
 };
 
 }  // namespace game
