@@ -1,12 +1,37 @@
 #include "game/GameBattle_Effect.h"
 
 #include "engine/DGTextureList.h"
+#include "engine/QDUtility.h"
 #include "engine/Utility.h"
 #include "game/GameBattle.h"
 #include "game/GameBattle_Fighter.h"
 #include "platform/Random.h"
 
 namespace game {
+
+namespace {
+
+constexpr int32_t BallLife = 32;
+constexpr int32_t BombLife = 32;
+constexpr int32_t ShotMarkLife = 4;
+constexpr float ShotMarkScale = 3;
+constexpr uint32_t BombColor = 0xFFFFFFFF;
+
+// Every effect moves with the world, which flows against the fighter.
+void FollowWorld(TEffectObject& Effect) {
+  engine::VectorSubFrom(Effect.Position, Effect.Owner.Battle.Fighter->Velocity);
+}
+
+void DrawEffectCell(TEffectObject& Effect, const char* Name, int32_t Number, uint32_t Color,
+                    long double ScaleX, long double ScaleY, long double Angle) {
+  TEffect& owner = Effect.Owner;
+  owner.Cells.DrawCell(Name, Number, platform::VectorSub(Effect.Position, owner.Battle.Camera),
+                       draw::BlendAdd, Color, static_cast<float>(ScaleX),
+                       static_cast<float>(ScaleY), static_cast<float>(Angle), draw::FilterDefault,
+                       true, 0);
+}
+
+}  // namespace
 
 TEffect::TEffect(TGameBattle& ABattle) : TBattleObject(ABattle), Cells(Scene) {
   engine::TDGTextureEx* bomb = LoadBattleTexture(TextureList, "image/bomb.bmp");
@@ -69,22 +94,31 @@ TBall::TBall(TEffect& AOwner, TVector2 APosition, TVector2 AVelocity, long doubl
     : TEffectObject(AOwner, APosition), Velocity(AVelocity), Scale(AScale), Color(AColor) {}
 
 void TBall::Move() {
-  // TODO(battle): effects
+  engine::VectorAddTo(Position, Velocity);
+  FollowWorld(*this);
+  Count += 1;
+  if (Count >= BallLife) Finished = true;
 }
 
 void TBall::Draw() {
-  // TODO(battle): effects
+  // Shrinks linearly from its full scale.
+  const long double scale = (1 - static_cast<long double>(Count) / BallLife) * Scale;
+  DrawEffectCell(*this, "Ball", 0, Color, scale, scale, 0);
 }
 
 TBomb::TBomb(TEffect& AOwner, TVector2 APosition, TVector2 AVelocity, long double AScale)
     : TEffectObject(AOwner, APosition), Velocity(AVelocity), Scale(AScale) {}
 
 void TBomb::Move() {
-  // TODO(battle): effects
+  engine::VectorAddTo(Position, Velocity);
+  FollowWorld(*this);
+  Count += 1;
+  if (Count >= BombLife) Finished = true;
 }
 
 void TBomb::Draw() {
-  // TODO(battle): effects
+  // Sixteen frames of explosion, each shown twice.
+  DrawEffectCell(*this, "Bomb", Count / 2, BombColor, Scale, Scale, Angle);
 }
 
 TRing::TRing(TEffect& AOwner, int32_t ACell, TVector2 APosition, long double AGrowX,
@@ -98,22 +132,29 @@ TRing::TRing(TEffect& AOwner, int32_t ACell, TVector2 APosition, long double AGr
       Life(ALife) {}
 
 void TRing::Move() {
-  // TODO(battle): effects
+  FollowWorld(*this);
+  Count += 1;
+  if (Count >= Life) Finished = true;
 }
 
 void TRing::Draw() {
-  // TODO(battle): effects
+  // Grows from nothing while its alpha falls from 255 toward 0.
+  const auto alpha = static_cast<uint32_t>((Life - Count) * 255 / Life);
+  DrawEffectCell(*this, "Ring", Cell, (alpha << 24) | Color, Count * GrowX, Count * GrowY,
+                 RingAngle);
 }
 
 TShotMark::TShotMark(TEffect& AOwner, TVector2 APosition, uint32_t AColor, long double AAngle)
     : TEffectObject(AOwner, APosition, AAngle), Color(AColor) {}
 
 void TShotMark::Move() {
-  // TODO(battle): effects
+  FollowWorld(*this);
+  Count += 1;
+  if (Count >= ShotMarkLife) Finished = true;
 }
 
 void TShotMark::Draw() {
-  // TODO(battle): effects
+  DrawEffectCell(*this, "ShotMark", Count, Color, ShotMarkScale, ShotMarkScale, Angle);
 }
 
 }  // namespace game

@@ -74,6 +74,9 @@ class TPowerShot : public TShotObject {
   bool Homing;
   long double TurnRate;
   int32_t BlastStage = 0;  // 0 flying, 1 struck this frame, 2 blasting
+
+ private:
+  void TurnToFighter();
 };
 
 // The fighter's beam, steered by the fighter every frame while it fires.
@@ -97,6 +100,10 @@ class TBlaster : public TShotObject {
   engine::TCounter HitSoundTimer{8};
   long double Width;
   bool Active = true;
+
+ private:
+  // A spark near the axis, Step hundred pixels out from the fighter.
+  void Spark(int32_t Step);
 };
 
 }  // namespace game
