@@ -53,6 +53,10 @@ class TEnemy0 : public TEnemyObject {
   engine::TReduceCounter FireTimer;
   long double Speed = 0.0L;
   int32_t LockTime = 0;
+
+ private:
+  // Bolts every fourth frame while it points at the fighter from close enough.
+  void ControlFire(long double Bearing);
 };
 
 // A gunship that dashes in, drifts, charges and fires one power shot.
@@ -64,8 +68,15 @@ class TEnemy1 : public TEnemyObject {
   void Draw() override;
   void Damage(int32_t Amount) override;
 
+  // 0 deciding, 1..100 drifting, 1000..1079 charging, 1080 firing, 1081..1300 resting.
   int32_t Phase = 0;
   TVector2 Drift{0, 0};
+
+ private:
+  void Decide(long double Bearing);
+  void Charge();
+  void FirePowerShot();
+  TVector2 GunPosition() const;
 };
 
 // A large cruiser that fires twin bolts and trails exhaust.
@@ -81,6 +92,12 @@ class TEnemy2 : public TEnemyObject {
   engine::TReduceCounter FireTimer;
   long double Speed = 0.0L;
   int32_t LockTime = 0;
+
+ private:
+  void AddExhaust();
+  // Mirrored pairs every third frame while the fighter is ahead and near.
+  void ControlFire(long double Bearing);
+  void FireBolt(long double Spread);
 };
 
 }  // namespace game
