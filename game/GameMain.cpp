@@ -6,6 +6,7 @@
 #include "config/IniFile.h"
 #include "game/GameBattle.h"
 #include "game/GameTitle.h"
+#include "game/InputSource.h"
 #include "game/Main.h"
 #include "platform/Application.h"
 #include "platform/DGCarad.h"
@@ -133,6 +134,7 @@ void TGameMain::LoadFont() {
 void TGameMain::Frame() {
   JoyControl->Update();
   JoyControl->UpdateMouse();
+  if (Form.InputSource != nullptr) Form.InputSource->InputRead(*this);
   if (DGCarad.TestCooperativeLevel() == platform::D3D_OK) {
     DGCarad.BeginScene();
     Scene->Clear(1, 0x00000000, 1.0f, 0);
@@ -153,6 +155,7 @@ void TGameMain::Frame() {
     DGCarad.Present();
   }
   CheckFunctionKeys();
+  if (Form.InputSource != nullptr) Form.InputSource->FrameEnd(*this);
 }
 
 void TGameMain::PrintPauseScreen() {

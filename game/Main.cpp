@@ -1,6 +1,7 @@
 #include "game/Main.h"
 
 #include "game/GameMain.h"
+#include "game/InputSource.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/DDIDEX.h"
@@ -63,7 +64,9 @@ bool TMainForm::FunctionKeyPressed(int N) {
 void TMainForm::AppIdle(bool& Done) {
   // A tune that waited for a fade-out starts as soon as the fade has ended.
   KbgmPlayer->Poll();
-  if (!Application.Active()) {
+  bool active = Application.Active();
+  if (InputSource != nullptr) active = InputSource->WindowActive(active);
+  if (!active) {
     // Another window has the focus: pause, and sleep until messages come.
     GameMain->Paused = true;
     return;

@@ -16,6 +16,7 @@ class TKbgmPlayer;
 namespace game {
 
 class TGameMain;
+class TInputSource;
 
 // The game's one window with its display, input, sound and music components;
 // it latches the function keys and drives the game from the application's
@@ -46,6 +47,8 @@ class TMainForm {
   uint32_t LastFrameTime = 0;
   std::unique_ptr<TGameMain> GameMain;
   uint32_t FrameInterval = 16;
+  // Recording, replaying and headless runs; none in ordinary play.
+  TInputSource* InputSource = nullptr;
 
  private:
   void FormCreate();

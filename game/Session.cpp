@@ -1,0 +1,199 @@
+#include "game/Session.h"
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <set>
+#include <variant>
+
+#include "config/ProgramFolder.h"
+#include "game/CommandLine.h"
+#include "game/GameMain.h"
+#include "game/Headless.h"
+#include "game/Main.h"
+#include "game/Replay.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/DGCarad.h"
+#include "platform/PngWriter.h"
+#include "platform/Random.h"
+
+namespace game {
+
+namespace {
+
+void Complain(const std::string& File, const std::string& Message) {
+  std::cerr << "mirsel: " << File << ": " << Message << "\n";
+}
+
+// Files named on the command line are relative to the folder the game was
+// started in, which it may leave for its own folder.
+TRunOptions WithAbsolutePaths(TRunOptions Options) {
+  const auto absolute = [](std::string& File) {
+    if (!File.empty()) File = std::filesystem::absolute(File).string();
+  };
+  absolute(Options.Record);
+  absolute(Options.Replay);
+  for (TScreenshotRequest& shot : Options.Screenshots) absolute(shot.File);
+  return Options;
+}
+
+bool AnyOption(const TRunOptions& Options) {
+  return Options != TRunOptions{};
+}
+
+// The replay or the recording the options ask for; false after an error message.
+bool OpenReplayFiles(const TRunOptions& Options, std::unique_ptr<TReplayRecorder>& Recorder,
+                     std::unique_ptr<TReplayPlayer>& Player) {
+  if (!Options.Replay.empty()) {
+    auto loaded = LoadReplay(Options.Replay);
+    if (const auto* error = std::get_if<TReplayError>(&loaded)) {
+      Complain(Options.Replay, error->Message);
+      return false;
+    }
+    Player = std::make_unique<TReplayPlayer>(std::move(std::get<TReplay>(loaded)));
+  }
+  if (!Options.Record.empty()) {
+    auto writer = std::make_unique<TReplayWriter>(Options.Record);
+    if (!writer->Error().empty()) {
+      Complain(Options.Record, writer->Error());
+      return false;
+    }
+    Recorder = std::make_unique<TReplayRecorder>(std::move(writer));
+  }
+  return true;
+}
+
+void RunHeadless(platform::TApplication& Application, TMainForm& Form, THeadlessClock& Clock,
+                 TRunSession& Session) {
+  while (!Application.Terminated()) {
+    Application.ProcessMessages();
+    if (Application.Terminated()) break;
+    Clock.AdvanceTo(Form.LastFrameTime + Form.FrameInterval);
+    bool done = true;
+    Session.Pump(Form, done);
+  }
+}
+
+}  // namespace
+
+TRunSession::TRunSession(const TRunOptions& AOptions, std::unique_ptr<TReplayRecorder> ARecorder,
+                         std::unique_ptr<TReplayPlayer> APlayer)
+    : Options(AOptions), Recorder(std::move(ARecorder)), Player(std::move(APlayer)) {}
+
+TRunSession::~TRunSession() = default;
+
+void TRunSession::Begin(TMainForm& Form) {
+  if (Player) Player->Begin(*Form.GameMain);
+  if (Recorder) Recorder->Begin(platform::RandSeed(), VersionText());
+}
+
+void TRunSession::Pump(TMainForm& Form, bool& Done) {
+  const uint32_t before = Frames_;
+  const auto start = std::chrono::steady_clock::now();
+  Form.AppIdle(Done);
+  if (Frames_ != before) {
+    Stats.AddFrame(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
+  }
+}
+
+int TRunSession::Finish(TMainForm& Form) {
+  int status = 0;
+  if (Recorder) {
+    Recorder->Finish(*Form.GameMain);
+    if (!Recorder->Error().empty()) {
+      Complain(Options.Record, Recorder->Error());
+      status = kExitRunFailed;
+    }
+  }
+  if (Player) {
+    if (Player->Diverged()) {
+      std::cerr << "mirsel: " << Options.Replay << ": " << Player->Report() << "\n";
+      status = kExitRunFailed;
+    } else {
+      std::cout << "mirsel: " << Options.Replay << ": " << Player->Report() << "\n";
+    }
+  }
+  for (const TScreenshotRequest& shot : Options.Screenshots) {
+    if (shot.Frame > Frames_) {
+      Complain(shot.File, "not written: the run ended after " + std::to_string(Frames_) +
+                              " frames, before frame " + std::to_string(shot.Frame));
+      status = kExitRunFailed;
+    }
+  }
+  if (Failed) status = kExitRunFailed;
+  if (Options.Stats) std::cout << Stats.Report() << std::flush;
+  return status;
+}
+
+bool TRunSession::WindowActive(bool Active) {
+  if (Player) Active = Player->WindowActive(Active);
+  if (Recorder) Active = Recorder->WindowActive(Active);
+  return Active;
+}
+
+void TRunSession::InputRead(TGameMain& GameMain) {
+  if (Player) Player->InputRead(GameMain);
+  if (Recorder) Recorder->InputRead(GameMain);
+}
+
+void TRunSession::FrameEnd(TGameMain& GameMain) {
+  ++Frames_;
+  if (Player) Player->FrameEnd(GameMain);
+  if (Recorder) Recorder->FrameEnd(GameMain);
+  Stats.Sample(GameMain);
+  TakeScreenshots(GameMain);
+  if (Options.Frames && Frames_ >= *Options.Frames) GameMain.Form.Application.Terminate();
+}
+
+void TRunSession::TakeScreenshots(TGameMain& GameMain) {
+  for (const TScreenshotRequest& shot : Options.Screenshots) {
+    if (shot.Frame != Frames_) continue;
+    std::string error;
+    if (!platform::WritePng(shot.File, platform::BackBufferWidth, platform::BackBufferHeight,
+                            GameMain.DGCarad.ReadBackBuffer(), error)) {
+      Complain(shot.File, "cannot write the screenshot: " + error);
+      Failed = true;
+    }
+  }
+}
+
+int RunGame(const TRunOptions& Arguments) {
+  const TRunOptions options = WithAbsolutePaths(Arguments);
+  std::unique_ptr<TReplayRecorder> recorder;
+  std::unique_ptr<TReplayPlayer> player;
+  if (!OpenReplayFiles(options, recorder, player)) return kExitUsage;
+  if (options.Headless) UseHeadlessDrivers();
+  config::EnterProgramFolder(platform::TApplication::ProgramFolder());
+
+  platform::TSystemClock systemClock;
+  THeadlessClock headlessClock;
+  platform::TClock& clock =
+      options.Headless ? static_cast<platform::TClock&>(headlessClock) : systemClock;
+  platform::TApplication application;
+  application.Title = "MIRSEL";
+  auto form = std::make_unique<TMainForm>(application, clock);
+  if (!AnyOption(options)) {
+    // Ordinary play: nothing between the devices and the game.
+    application.Run(systemClock);
+    form.reset();
+    return 0;
+  }
+  TRunSession session(options, std::move(recorder), std::move(player));
+  form->InputSource = &session;
+  session.Begin(*form);
+  if (options.Headless) {
+    RunHeadless(application, *form, headlessClock, session);
+  } else {
+    application.OnIdle = [&](bool& Done) { session.Pump(*form, Done); };
+    application.Run(systemClock);
+  }
+  const int status = session.Finish(*form);
+  form->InputSource = nullptr;
+  form.reset();
+  return status;
+}
+
+}  // namespace game

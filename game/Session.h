@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game/InputSource.h"
+#include "game/RunOptions.h"
+#include "game/RunStats.h"
+
+namespace game {
+
+class TMainForm;
+class TReplayPlayer;
+class TReplayRecorder;
+
+// Exit statuses of a run: 0 when it went as asked, 2 for a bad command line
+// or replay file (before anything opens).
+inline constexpr int kExitRunFailed = 1;  // a replay diverged, or a file could not be written
+
+// What a run with options adds to the game's frames: the recording or the
+// replay, the frame limit, the screenshots and the figures.
+class TRunSession : public TInputSource {
+ public:
+  TRunSession(const TRunOptions& Options, std::unique_ptr<TReplayRecorder> Recorder,
+              std::unique_ptr<TReplayPlayer> Player);
+  ~TRunSession() override;
+
+  // Once the game is set up, before its first frame.
+  void Begin(TMainForm& Form);
+  // The pump, timed: frames it runs count in the figures.
+  void Pump(TMainForm& Form, bool& Done);
+  // Once the run is over, before the game is taken down; returns the exit status.
+  int Finish(TMainForm& Form);
+
+  bool WindowActive(bool Active) override;
+  void InputRead(TGameMain& GameMain) override;
+  void FrameEnd(TGameMain& GameMain) override;
+
+  uint32_t Frames() const { return Frames_; }
+  TRunStats Stats;
+
+ private:
+  void TakeScreenshots(TGameMain& GameMain);
+
+  TRunOptions Options;
+  std::unique_ptr<TReplayRecorder> Recorder;
+  std::unique_ptr<TReplayPlayer> Player;
+  uint32_t Frames_ = 0;
+  bool Failed = false;
+};
+
+// Runs the game as the options say, from opening its window to closing it,
+// and returns the program's exit status. Without options this is ordinary
+// play, exactly as the game always runs, writing nothing.
+int RunGame(const TRunOptions& Options);
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <span>
+#include <type_traits>
+
+namespace game {
+
+class TGameMain;
+
+// FNV-1a over the bytes of the values fed to it, in order. Long doubles are
+// taken by their significant bytes only: the padding of the x87 format holds
+// whatever the stack had.
+class TStateHash {
+ public:
+  void Bytes(std::span<const uint8_t> Data) {
+    for (const uint8_t b : Data) Value = (Value ^ b) * 0x100000001B3ULL;
+  }
+  template <typename T>
+  requires std::is_arithmetic_v<T>
+  void Add(T V) {
+    if constexpr (std::is_same_v<T, long double>) {
+      uint8_t raw[sizeof(long double)] = {};
+      std::memcpy(raw, &V, sizeof V);
+      Bytes({raw, SignificantLongDoubleBytes});
+    } else {
+      uint8_t raw[sizeof(T)];
+      std::memcpy(raw, &V, sizeof V);
+      Bytes(raw);
+    }
+  }
+
+  uint64_t Value = 0xCBF29CE484222325ULL;
+
+ private:
+  static constexpr size_t SignificantLongDoubleBytes =
+      std::numeric_limits<long double>::digits == 64 ? 10 : sizeof(long double);
+};
+
+// A checksum of everything that decides how the game goes on: the mode, the
+// pause, the generator, the title's menu and stars, and in a battle its
+// counters, the fighter, the sight, every enemy, shot and effect. Two runs
+// whose checksums agree frame after frame are playing the same game.
+uint64_t GameStateChecksum(const TGameMain& GameMain);
+
+}  // namespace game
