@@ -6,12 +6,14 @@ set(CPACK_PACKAGE_VENDOR "The MIRSEL developers")
 set(CPACK_PACKAGE_CONTACT "The MIRSEL developers")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "space shoot-'em-up with a lone fighter against endless waves")
-set(CPACK_PACKAGE_DESCRIPTION
-    "MIRSEL is a single-player space shoot-'em-up. The fighter stays at the centre of the \
-screen while the battle scrolls past it: steer with the keyboard or a joystick, aim with \
-the mouse, fire bolts, charge a blaster beam and raise a reflecting barrier against three \
-kinds of enemy ships. A small settings program (mirsel-config) chooses the keys, filtering \
-and window or full-screen mode.")
+# Debian shows the description as it is: lines under 80 columns.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "MIRSEL is a single-player space shoot-'em-up. The fighter stays at the centre\n"
+       "of the screen while the battle scrolls past it: steer with the keyboard or a\n"
+       "joystick, aim with the mouse, fire bolts, charge a blaster beam and raise a\n"
+       "reflecting barrier against three kinds of enemy ships.\n"
+       "A small settings program, mirsel-config, chooses the movement keys, filtering\n"
+       "and window or full-screen mode.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${MIRSEL_HOMEPAGE}")
 set(CPACK_RESOURCE_FILE_LICENSE "${CMAKE_SOURCE_DIR}/LICENSE")
 set(CPACK_GENERATOR "TGZ;DEB")

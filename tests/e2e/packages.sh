@@ -29,16 +29,18 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Section) == games ]] || fail "section $(field Section), not games"
 depends=$(field Depends)
 needed=(libsdl2-2.0-0 libsdl2-mixer-2.0-0 timgm6mb-soundfont)
-if dpkg-deb -c "$deb" | grep -q '/MIRSEL_Config$'; then
+contents=$(dpkg-deb -c "$deb")
+if grep -q '/MIRSEL_Config$' <<<"$contents"; then
   needed+=(libqt6widgets6 libqt6gui6 libqt6core6 fonts-ipafont-gothic)
 fi
 for package in "${needed[@]}"; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
 [[ $depends != *cairo* ]] || fail "Depends names cairo, which only the data generator uses"
-# Every name in Depends must be a package this Debian knows.
+# Every name in Depends must be a package this Debian knows (the build machine has them all
+# installed already, which is the quick way to ask).
 for package in $(tr ',' '\n' <<<"$depends" | sed 's/(.*)//; s/ //g'); do
-  apt-cache show "$package" >/dev/null 2>&1 || dpkg -s "$package" >/dev/null 2>&1 ||
+  dpkg -s "$package" >/dev/null 2>&1 || apt-cache show "$package" >/dev/null 2>&1 ||
     fail "Depends names $package, which Debian does not have"
 done
 
