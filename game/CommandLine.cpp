@@ -14,7 +14,7 @@ namespace {
 
 // One option of the table below. Apply stores the option into the parsed command line
 // and returns an error message for a bad value, or an empty string.
-struct TOptionSpec {
+struct TOption {
   std::string_view Name;       // "--name"
   std::string_view ShortName;  // "-x", or empty
   std::string_view ValueName;  // shown in the help; empty for an option without a value
@@ -24,20 +24,20 @@ struct TOptionSpec {
 
 // Every option of the game; the parser and the help text both come from here.
 constexpr std::array kOptions = {
-    TOptionSpec{"--help", "-h", "", "show this help and exit",
-                [](TCommandLine& options, std::string_view) {
-                  options.Help = true;
-                  return std::string();
-                }},
-    TOptionSpec{"--version", "", "", "show the version and exit",
-                [](TCommandLine& options, std::string_view) {
-                  options.Version = true;
-                  return std::string();
-                }},
+    TOption{"--help", "-h", "", "show this help and exit",
+            [](TCommandLine& options, std::string_view) {
+              options.Help = true;
+              return std::string();
+            }},
+    TOption{"--version", "", "", "show the version and exit",
+            [](TCommandLine& options, std::string_view) {
+              options.Version = true;
+              return std::string();
+            }},
 };
 
-const TOptionSpec* FindOption(std::string_view name) {
-  const auto found = std::find_if(kOptions.begin(), kOptions.end(), [&](const TOptionSpec& o) {
+const TOption* FindOption(std::string_view name) {
+  const auto found = std::find_if(kOptions.begin(), kOptions.end(), [&](const TOption& o) {
     return o.Name == name || (!o.ShortName.empty() && o.ShortName == name);
   });
   return found == kOptions.end() ? nullptr : &*found;
@@ -47,7 +47,7 @@ std::string Quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
 }
 
-// The option's value, from "--name=VALUE" or from the next argument; advances Index past
+// The option's value, from "--name=VALUE" or from the next argument; advances index past
 // what it used. Returns nothing when the value is missing.
 std::optional<std::string_view> TakeValue(const std::vector<std::string_view>& arguments,
                                           size_t& index, std::optional<std::string_view> inlined) {
@@ -70,7 +70,7 @@ TCommandLineResult ParseCommandLine(const std::vector<std::string_view>& Argumen
       name = argument.substr(0, equals);
       inlined = argument.substr(equals + 1);
     }
-    const TOptionSpec* option = FindOption(name);
+    const TOption* option = FindOption(name);
     if (option == nullptr) {
       if (!argument.starts_with("-") || argument == "-")
         return TCommandLineError{"unexpected argument " + Quoted(argument)};
@@ -103,7 +103,7 @@ std::string CommandLineHelp() {
       "Options:\n";
   std::vector<std::string> columns;
   size_t width = 0;
-  for (const TOptionSpec& option : kOptions) {
+  for (const TOption& option : kOptions) {
     std::string column = option.ShortName.empty() ? "    " : std::string(option.ShortName) + ", ";
     column += option.Name;
     if (!option.ValueName.empty()) column += " " + std::string(option.ValueName);

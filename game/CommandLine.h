@@ -11,6 +11,8 @@ namespace game {
 inline constexpr int kExitUsage = 2;  // a bad command line
 
 // What the command line asked for. No option at all means ordinary play.
+// A new option is a field here and one entry in the option table of CommandLine.cpp,
+// which gives its name, its value's name, its help line and how it is stored.
 struct TCommandLine {
   bool Help = false;
   bool Version = false;
