@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "game/GameBattle.h"
 #include "platform/Random.h"
 #include "support/GameDriver.h"
+#include "tests/platform/AudioFixture.h"
 
 namespace {
 
@@ -39,7 +42,7 @@ TEST(GameTitleTest, FirstStarFieldComesFromTheGeneratorsStartingState) {
 
 TEST(GameTitleTest, StarsDriftTwentyPixelsAFrameAndWrap) {
   TGameDriver game;
-  game.Frames(1000);  // the drift direction has turned a quarter
+  game.Frames(300);  // the drift direction has turned by 27 degrees
   const auto before = Title(game).Stars;
   const long double a = Title(game).Clock->Count * platform::TwoPi / 4000;
   game.Frame();
@@ -100,11 +103,7 @@ TEST(GameTitleTest, CursorMovesOneItemPerPushAndWraps) {
   std::vector<int32_t> items;
   for (int push = 0; push < 4; ++push) {
     game.Key(SDL_SCANCODE_DOWN, true);
-    game.Frame();
-    EXPECT_TRUE(Title(game).Sounds[0]->Playing());
-    Title(game).Sounds[0]->StopSound();
-    game.Frames(5);  // held: no repeat
-    EXPECT_FALSE(Title(game).Sounds[0]->Playing());
+    game.Frames(6);  // held: no repeat
     items.push_back(Title(game).Cursor);
     game.Key(SDL_SCANCODE_DOWN, false);
     game.Frame();
@@ -113,6 +112,44 @@ TEST(GameTitleTest, CursorMovesOneItemPerPushAndWraps) {
   game.Key(SDL_SCANCODE_UP, true);
   game.Frame();
   EXPECT_EQ(Title(game).Cursor, 3);
+}
+
+// Sounds are counted in what the sound device really played: the onsets of
+// the select and decide sounds in a capture of the output.
+TEST(GameTitleTest, EachPushSoundsOnceAndTheDecisionSoundsToo) {
+  audio_fixture::TTempDir folder("title_sounds");
+  const std::string file = (folder.Path / "out.raw").string();
+  std::vector<int16_t> samples;
+  {
+    audio_fixture::TDiskCapture capture(file);
+    {
+      TGameDriver game("", false);
+      game.Frame();
+      for (int push = 0; push < 4; ++push) {
+        game.Key(SDL_SCANCODE_DOWN, true);
+        game.Frames(6);
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        game.Key(SDL_SCANCODE_DOWN, false);
+        game.Frame();
+      }
+      game.Mouse(SDL_BUTTON_LEFT, true);
+      game.Frame();  // decides item 0; the battle has not run a frame yet
+      ASSERT_EQ(game.Main().Mode, game::ModeBattle);
+      std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+    samples = capture.Read();
+  }
+  // An onset is a loud 10 ms window after at least 50 ms of quiet.
+  int onsets = 0, quiet = 5;
+  for (int peak : audio_fixture::Envelope(samples, 10)) {
+    if (peak <= 300) {
+      ++quiet;
+      continue;
+    }
+    onsets += quiet >= 5;
+    quiet = 0;
+  }
+  EXPECT_EQ(onsets, 5);
 }
 
 TEST(GameTitleTest, DecisionsByItemAndTheShotOnlyMarker) {
@@ -148,7 +185,6 @@ TEST(GameTitleTest, DecisionsByItemAndTheShotOnlyMarker) {
     if (c.Mode == game::ModeBattle) {
       EXPECT_EQ(game.Main().Battle->GameType, c.Item);
       EXPECT_EQ(game.Main().Battle->ShotOnly, c.RightHeld);
-      EXPECT_TRUE(Title(game).Sounds[1]->Playing());
     }
   }
 }

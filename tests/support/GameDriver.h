@@ -31,7 +31,9 @@ class TFakeClock : public platform::TClock {
 class TGameDriver {
  public:
   // The generator starts from its fixed state, as at a program start.
-  explicit TGameDriver(const std::string& Ini = "") : Folder(Ini) {
+  // Without music the sound effects can be heard alone in a capture.
+  explicit TGameDriver(const std::string& Ini = "", bool WithMusic = true)
+      : Folder(Ini, true, WithMusic) {
     platform::SetRandSeed(platform::InitialRandSeed);
     Form = std::make_unique<game::TMainForm>(Application, Clock);
     Main().OnBeforeRender = [this] { Queued = Main().Scene->OverlayQueue(); };

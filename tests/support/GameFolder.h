@@ -12,14 +12,15 @@ namespace testing_support {
 // there for the fixture's lifetime.
 class TGameFolder {
  public:
-  explicit TGameFolder(const std::string& Ini = "", bool WithImages = true) {
+  explicit TGameFolder(const std::string& Ini = "", bool WithImages = true, bool WithMusic = true) {
     namespace fs = std::filesystem;
     std::random_device device;
     Root = fs::temp_directory_path() / ("mirsel_game_" + std::to_string(device()));
     fs::create_directories(Root);
     const fs::path run(MIRSEL_RUN_DIR);
     for (const char* folder : {"image", "sound", "music"}) {
-      if (WithImages || std::string(folder) != "image") {
+      const std::string name(folder);
+      if ((WithImages || name != "image") && (WithMusic || name != "music")) {
         fs::create_directory_symlink(run / folder, Root / folder);
       }
     }
