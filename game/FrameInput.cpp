@@ -9,7 +9,17 @@ namespace {
 
 constexpr int FunctionKeyCount = 12;
 
+bool SamePad(const engine::TPadState& A, const engine::TPadState& B) {
+  return A.Buttons == B.Buttons && A.X == B.X && A.Y == B.Y;
+}
+
 }  // namespace
+
+bool TFrameInput::operator==(const TFrameInput& Other) const {
+  return SamePad(Pads[0], Other.Pads[0]) && SamePad(Pads[1], Other.Pads[1]) &&
+         MouseLeft == Other.MouseLeft && MouseRight == Other.MouseRight && MouseX == Other.MouseX &&
+         MouseY == Other.MouseY && FunctionKeys == Other.FunctionKeys && Inactive == Other.Inactive;
+}
 
 TFrameInput CaptureInput(const TGameMain& GameMain) {
   const engine::TQDJoyControl& joy = *GameMain.JoyControl;

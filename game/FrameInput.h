@@ -22,7 +22,7 @@ struct TFrameInput {
   uint16_t FunctionKeys = 0;  // bit N - 1 is the latch of key FN
   bool Inactive = false;
 
-  bool operator==(const TFrameInput&) const = default;
+  bool operator==(const TFrameInput& Other) const;
 };
 
 // The input as the game has just read it from its devices. Inactive is left

@@ -1,0 +1,171 @@
+#include "game/ReplayFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <variant>
+
+namespace {
+
+using game::TFrameInput;
+using game::TReplay;
+using game::TReplayError;
+
+TReplay Sample() {
+  TReplay replay;
+  replay.Seed = 0x0123456789ABCDEFULL;
+  replay.GameVersion = "MIRSEL 0.42";
+  for (int i = 0; i < 130; ++i) {
+    TFrameInput in;
+    in.Pads[0].Buttons[i % 6] = true;
+    in.Pads[0].X = i % 3 - 1;
+    in.Pads[1].Y = (i / 3) % 3 - 1;
+    in.Pads[1].Buttons[5] = i % 2 == 0;
+    in.MouseLeft = i % 5 == 0;
+    in.MouseRight = i % 7 == 0;
+    in.MouseX = i * 1000 - 70000;
+    in.MouseY = -i;
+    in.FunctionKeys = static_cast<uint16_t>(i % 4096);
+    in.Inactive = i == 17;
+    replay.Frames.push_back(in);
+  }
+  replay.Checksums = {{60, 0x1111}, {120, 0x2222}, {130, 0x3333}};
+  replay.Ended = true;
+  return replay;
+}
+
+std::string ErrorOf(const std::vector<uint8_t>& Bytes) {
+  const auto parsed = game::ParseReplay(Bytes);
+  const auto* error = std::get_if<TReplayError>(&parsed);
+  return error ? error->Message : "";
+}
+
+std::filesystem::path TempFile(const char* Name) {
+  return std::filesystem::temp_directory_path() /
+         (std::string(Name) + std::to_string(std::random_device()()));
+}
+
+TEST(ReplayFileTest, WhatIsWrittenReadsBackTheSame) {
+  const TReplay replay = Sample();
+  const auto parsed = game::ParseReplay(game::SerializeReplay(replay));
+  ASSERT_TRUE(std::holds_alternative<TReplay>(parsed)) << ErrorOf(game::SerializeReplay(replay));
+  const TReplay& back = std::get<TReplay>(parsed);
+  EXPECT_EQ(back.Seed, replay.Seed);
+  EXPECT_EQ(back.GameVersion, replay.GameVersion);
+  EXPECT_EQ(back.Frames, replay.Frames);
+  EXPECT_EQ(back.Checksums, replay.Checksums);
+  EXPECT_TRUE(back.Ended);
+}
+
+TEST(ReplayFileTest, TheWriterWritesWhatSerializeDescribes) {
+  TReplay replay = Sample();
+  const auto file = TempFile("mirsel_replay_");
+  {
+    game::TReplayWriter writer(file);
+    ASSERT_EQ(writer.Error(), "");
+    writer.WriteHeader(replay.Seed, replay.GameVersion);
+    for (size_t i = 0; i < replay.Frames.size(); ++i) {
+      writer.WriteFrame(replay.Frames[i]);
+      if (i + 1 == 60 || i + 1 == 120) writer.WriteChecksum(replay.Checksums[i / 60]);
+    }
+    // Flushed record by record: the file is complete before it is closed.
+    const auto early = game::LoadReplay(file);
+    ASSERT_TRUE(std::holds_alternative<TReplay>(early));
+    EXPECT_EQ(std::get<TReplay>(early).Frames.size(), replay.Frames.size());
+    EXPECT_FALSE(std::get<TReplay>(early).Ended);
+    writer.WriteEnd(replay.Checksums[2]);
+  }
+  const auto loaded = game::LoadReplay(file);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(std::holds_alternative<TReplay>(loaded));
+  EXPECT_EQ(std::get<TReplay>(loaded).Frames, replay.Frames);
+  EXPECT_EQ(std::get<TReplay>(loaded).Checksums, replay.Checksums);
+  EXPECT_TRUE(std::get<TReplay>(loaded).Ended);
+}
+
+TEST(ReplayFileTest, ARecordingCutShortAtARecordIsStillAReplay) {
+  TReplay replay = Sample();
+  replay.Ended = false;
+  replay.Checksums.pop_back();
+  const auto parsed = game::ParseReplay(game::SerializeReplay(replay));
+  ASSERT_TRUE(std::holds_alternative<TReplay>(parsed));
+  EXPECT_FALSE(std::get<TReplay>(parsed).Ended);
+  EXPECT_EQ(std::get<TReplay>(parsed).Frames.size(), 130u);
+}
+
+TEST(ReplayFileTest, BrokenFilesAreRejectedWithTheReason) {
+  const std::vector<uint8_t> good = game::SerializeReplay(Sample());
+  const size_t header = 8 + 2 + 8 + 1 + 11 + 4;
+  const size_t record = 1 + 13 + 4;
+  struct TCase {
+    const char* Name;
+    std::vector<uint8_t> Bytes;
+    const char* Reason;
+  };
+  std::vector<TCase> cases;
+  cases.push_back({"empty", {}, "not a MIRSEL replay file"});
+  cases.push_back({"other file", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A'}, "not a MIRSEL"});
+  cases.push_back({"magic only", {good.begin(), good.begin() + 8}, "truncated in the header"});
+  cases.push_back(
+      {"cut in the version string", {good.begin(), good.begin() + 22}, "truncated in the header"});
+  auto newer = good;
+  newer[8] = 2;
+  cases.push_back({"newer version", newer, "newer MIRSEL (replay format 2"});
+  auto version0 = good;
+  version0[8] = 0;
+  cases.push_back({"version 0", version0, "corrupted header"});
+  auto seed = good;
+  seed[12] ^= 1;
+  cases.push_back({"seed bit flipped", seed, "corrupted header (checksum mismatch)"});
+  cases.push_back({"cut inside a record",
+                   {good.begin(), good.begin() + static_cast<long>(header + 2 * record + 5)},
+                   "truncated in the record of frame 3"});
+  auto mouse = good;
+  mouse[header + record + 9] ^= 0x40;
+  cases.push_back({"input bit flipped", mouse, "corrupted record (checksum mismatch) at byte 52"});
+  auto kind = good;
+  kind[header] = 'X';
+  cases.push_back({"unknown kind", kind, "unknown kind"});
+  auto trailing = good;
+  trailing.push_back('I');
+  cases.push_back({"data after the end", trailing, "data after the end record"});
+
+  for (const TCase& c : cases) {
+    EXPECT_NE(ErrorOf(c.Bytes).find(c.Reason), std::string::npos)
+        << c.Name << ": " << ErrorOf(c.Bytes);
+  }
+}
+
+TEST(ReplayFileTest, ValuesOutOfRangeAreRejectedEvenWithAGoodChecksum) {
+  TReplay replay;
+  replay.Frames.resize(1);
+  // A direction of +2 cannot be written through the format; forge one.
+  std::vector<uint8_t> bytes = game::SerializeReplay(replay);
+  const size_t at = bytes.size() - 18;
+  bytes[at + 3] = 0x03;  // pad 1 X field = 3
+  const uint32_t crc = game::Crc32(std::span<const uint8_t>(bytes).subspan(at, 14));
+  for (int i = 0; i < 4; ++i) bytes[at + 14 + i] = static_cast<uint8_t>(crc >> (8 * i));
+  EXPECT_NE(ErrorOf(bytes).find("values out of range"), std::string::npos) << ErrorOf(bytes);
+}
+
+TEST(ReplayFileTest, ChecksumsMustFollowTheFramesTheyFollow) {
+  TReplay replay = Sample();
+  replay.Checksums = {{60, 1}, {60, 2}};
+  replay.Ended = false;
+  EXPECT_NE(ErrorOf(game::SerializeReplay(replay)).find("frame number out of order"),
+            std::string::npos);
+}
+
+TEST(ReplayFileTest, AMissingFileNamesTheReason) {
+  const auto loaded = game::LoadReplay("/nonexistent/folder/run.mrp");
+  ASSERT_TRUE(std::holds_alternative<TReplayError>(loaded));
+  EXPECT_NE(std::get<TReplayError>(loaded).Message.find("cannot open"), std::string::npos);
+}
+
+TEST(ReplayFileTest, Crc32IsTheCommonOne) {
+  const std::string text = "123456789";
+  EXPECT_EQ(game::Crc32({reinterpret_cast<const uint8_t*>(text.data()), text.size()}), 0xCBF43926u);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include "game/Replay.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <variant>
+
+#include "game/GameMain.h"
+#include "game/GameTitle.h"
+#include "game/StateChecksum.h"
+#include "support/GameDriver.h"
+
+namespace {
+
+using testing_support::TGameDriver;
+
+std::filesystem::path TempFile() {
+  return std::filesystem::temp_directory_path() /
+         ("mirsel_replay_test_" + std::to_string(std::random_device()()) + ".mrp");
+}
+
+void WindowEvent(SDL_WindowEventID Event) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = static_cast<Uint8>(Event);
+  SDL_PushEvent(&e);
+}
+
+// A run on the title: the cursor goes down and back up, the window loses the
+// focus (which pauses), F1 and F2 are pressed, the mouse moves and clicks
+// with the cursor on the unused menu item.
+struct TRecorded {
+  game::TReplay Replay;
+  uint64_t FinalChecksum = 0;
+  int32_t Cursor = 0;
+};
+
+TRecorded RecordTitleRun() {
+  const auto file = TempFile();
+  TRecorded result;
+  {
+    TGameDriver driver;
+    game::TReplayRecorder recorder(std::make_unique<game::TReplayWriter>(file));
+    driver.Form->InputSource = &recorder;
+    recorder.Begin(platform::RandSeed(), "test");
+    driver.Frames(5);
+    for (int i = 0; i < 2; ++i) {
+      driver.Key(SDL_SCANCODE_DOWN, true);
+      driver.Frames(3);
+      driver.Key(SDL_SCANCODE_DOWN, false);
+      driver.Frames(4);
+    }
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    driver.Frames(3);  // passes without frames: the window is inactive
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    driver.Frames(10);
+    driver.FunctionKey(SDLK_F1);
+    driver.Frames(2);
+    driver.FunctionKey(SDLK_F2);  // ends the pause
+    driver.MouseMotion(13, -4);
+    driver.Frames(70);
+    driver.Mouse(SDL_BUTTON_LEFT, true);  // item 2: does nothing
+    driver.Frames(3);
+    driver.Mouse(SDL_BUTTON_LEFT, false);
+    driver.Frames(40);
+    EXPECT_FALSE(driver.Main().Paused);
+    EXPECT_TRUE(driver.Main().ShowFps);
+    recorder.Finish(driver.Main());
+    result.FinalChecksum = game::GameStateChecksum(driver.Main());
+    result.Cursor = driver.Main().Title->Cursor;
+    driver.Form->InputSource = nullptr;
+  }
+  auto loaded = game::LoadReplay(file);
+  std::filesystem::remove(file);
+  EXPECT_TRUE(std::holds_alternative<game::TReplay>(loaded));
+  if (auto* replay = std::get_if<game::TReplay>(&loaded)) result.Replay = std::move(*replay);
+  return result;
+}
+
+// Plays Replay in a fresh game until the player stops it.
+struct TPlayed {
+  bool Diverged = false;
+  bool Complete = false;
+  uint32_t Frames = 0;
+  uint64_t FinalChecksum = 0;
+  int32_t Cursor = 0;
+  std::string Report;
+};
+
+TPlayed Play(game::TReplay Replay) {
+  TGameDriver driver;
+  game::TReplayPlayer player(std::move(Replay));
+  driver.Form->InputSource = &player;
+  player.Begin(driver.Main());
+  // Real input meanwhile is ignored: the recording decides.
+  driver.Key(SDL_SCANCODE_UP, true);
+  driver.FunctionKey(SDLK_F2);
+  for (int pass = 0; pass < 10000 && !driver.Application.Terminated(); ++pass) driver.Frame();
+  TPlayed played{player.Diverged(),
+                 player.Complete(),
+                 player.Frames(),
+                 game::GameStateChecksum(driver.Main()),
+                 driver.Main().Title->Cursor,
+                 player.Report()};
+  driver.Form->InputSource = nullptr;
+  return played;
+}
+
+TEST(ReplayTest, ARecordedRunPlaysBackIdentically) {
+  const TRecorded recorded = RecordTitleRun();
+  const game::TReplay& replay = recorded.Replay;
+  ASSERT_TRUE(replay.Ended);
+  ASSERT_GE(replay.Frames.size(), 130u);
+  EXPECT_EQ(replay.Checksums.size(), replay.Frames.size() / 60 + 1);
+  // The focus loss is recorded with the frame after it, and the cursor moved.
+  int inactive = 0;
+  for (const auto& f : replay.Frames) inactive += f.Inactive;
+  EXPECT_EQ(inactive, 1);
+  EXPECT_EQ(recorded.Cursor, 2);
+
+  const TPlayed played = Play(replay);
+  EXPECT_FALSE(played.Diverged) << played.Report;
+  EXPECT_TRUE(played.Complete) << played.Report;
+  EXPECT_EQ(played.Frames, replay.Frames.size());
+  EXPECT_EQ(played.FinalChecksum, recorded.FinalChecksum);
+  EXPECT_EQ(played.Cursor, recorded.Cursor);
+  EXPECT_NE(played.Report.find("checksums matched"), std::string::npos) << played.Report;
+}
+
+TEST(ReplayTest, AChangedInputIsCaughtAtTheNextChecksum) {
+  game::TReplay replay = RecordTitleRun().Replay;
+  ASSERT_GT(replay.Frames.size(), 100u);
+  // F1 on frame 70, which the recorded run never had: the frame rate shows.
+  replay.Frames[69].FunctionKeys |= 1;
+  const TPlayed played = Play(replay);
+  EXPECT_TRUE(played.Diverged);
+  EXPECT_EQ(played.Frames, 120u);
+  EXPECT_NE(played.Report.find("diverged at frame 120"), std::string::npos) << played.Report;
+}
+
+TEST(ReplayTest, ALostFocusPausesTheReplayAsItPausedTheRun) {
+  game::TReplay replay = RecordTitleRun().Replay;
+  // Without the recorded focus loss the pause never comes, and F2 then pauses
+  // instead of resuming: the state differs.
+  for (auto& f : replay.Frames) f.Inactive = false;
+  EXPECT_TRUE(Play(replay).Diverged);
+}
+
+TEST(ReplayTest, ARecordingWithoutFramesEndsAtOnce) {
+  game::TReplay replay;
+  const TPlayed played = Play(replay);
+  EXPECT_FALSE(played.Diverged);
+  EXPECT_EQ(played.Frames, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "game/RunOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using game::TRunOptions;
+
+TEST(RunOptionsTest, FramesTakeAWholeNumberFromOne) {
+  struct TCase {
+    const char* Value;
+    bool Good;
+  };
+  for (const TCase& c : {TCase{"1", true}, TCase{"4294967295", true}, TCase{"0", false},
+                         TCase{"4294967296", false}, TCase{"-5", false}, TCase{"+5", false},
+                         TCase{"12x", false}, TCase{"", false}, TCase{" 3", false}}) {
+    TRunOptions options;
+    const std::string error = game::ParseFramesOption(c.Value, options);
+    EXPECT_EQ(error.empty(), c.Good) << c.Value << ": " << error;
+    EXPECT_EQ(options.Frames.has_value(), c.Good) << c.Value;
+  }
+}
+
+TEST(RunOptionsTest, ScreenshotsTakeAFrameAndAPngFile) {
+  TRunOptions options;
+  EXPECT_EQ(game::ParseScreenshotOption("60:a.png", options), "");
+  EXPECT_EQ(game::ParseScreenshotOption("7:dir/with:colon.png", options), "");
+  ASSERT_EQ(options.Screenshots.size(), 2u);
+  EXPECT_EQ(options.Screenshots[0], (game::TScreenshotRequest{60, "a.png"}));
+  EXPECT_EQ(options.Screenshots[1], (game::TScreenshotRequest{7, "dir/with:colon.png"}));
+  for (const char* bad : {"a.png", "0:a.png", "x:a.png", "5:", "5:a.bmp", ":a.png"}) {
+    EXPECT_NE(game::ParseScreenshotOption(bad, options), "") << bad;
+  }
+  EXPECT_EQ(options.Screenshots.size(), 2u);
+}
+
+TEST(RunOptionsTest, OptionsThatDoNotGoTogetherAreRefused) {
+  TRunOptions plain;
+  EXPECT_EQ(game::CheckRunOptions(plain), "");
+
+  TRunOptions both;
+  both.Record = "a";
+  both.Replay = "b";
+  EXPECT_NE(game::CheckRunOptions(both), "");
+
+  TRunOptions endless;
+  endless.Headless = true;
+  EXPECT_NE(game::CheckRunOptions(endless), "");
+  endless.Replay = "run.mrp";
+  EXPECT_EQ(game::CheckRunOptions(endless), "");
+
+  TRunOptions late;
+  late.Frames = 10;
+  late.Screenshots = {{10, "ok.png"}};
+  EXPECT_EQ(game::CheckRunOptions(late), "");
+  late.Screenshots.push_back({11, "late.png"});
+  EXPECT_NE(game::CheckRunOptions(late).find("late.png"), std::string::npos);
+}
+
+}  // namespace
