@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "platform/Fatal.h"
+#include "platform/FileBytes.h"
+#include "platform/WaveDecoder.h"
 
 namespace platform {
 
@@ -22,24 +24,13 @@ constexpr int MixBufferSamples = 1024;
   FatalError("cannot load sound \"" + FileName + "\": " + Reason);
 }
 
-// Only RIFF WAVE files are sounds; the mixer would take other formats too.
-void RequireWaveHeader(SDL_RWops* File, const std::string& FileName) {
-  char header[12] = {};
-  const bool readable = SDL_RWread(File, header, 1, sizeof header) == sizeof header;
-  if (!readable || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) {
-    SDL_RWclose(File);
-    SoundFileError(FileName, "not a RIFF WAVE file");
-  }
-  SDL_RWseek(File, 0, RW_SEEK_SET);
-}
-
 Mix_Chunk* LoadWave(const std::string& FileName) {
-  SDL_RWops* file = SDL_RWFromFile(FileName.c_str(), "rb");
-  if (file == nullptr) SoundFileError(FileName, SDL_GetError());
-  RequireWaveHeader(file, FileName);
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
-  if (chunk == nullptr) SoundFileError(FileName, Mix_GetError());
-  return chunk;
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadFileBytes(FileName, bytes, error)) SoundFileError(FileName, error);
+  TMixChunk chunk = DecodeWave(bytes, error);
+  if (!chunk) SoundFileError(FileName, error);
+  return chunk.release();
 }
 
 }  // namespace

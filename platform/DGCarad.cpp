@@ -6,7 +6,9 @@
 #include <cassert>
 
 #include "platform/Application.h"
+#include "platform/BmpDecoder.h"
 #include "platform/Fatal.h"
+#include "platform/FileBytes.h"
 
 namespace platform {
 
@@ -225,23 +227,15 @@ void TDGTexture::CreateEmpty(int W, int H) {
 }
 
 void TDGTexture::LoadFromFile(const std::string& FileName) {
-  SDL_Surface* loaded = SDL_LoadBMP(FileName.c_str());
-  if (loaded == nullptr) FatalError("cannot load bitmap " + FileName + ": " + SDL_GetError());
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (argb == nullptr) FatalError("cannot convert bitmap " + FileName + ": " + SDL_GetError());
-  Width_ = argb->w;
-  Height_ = argb->h;
-  Pixels_.resize(static_cast<size_t>(Width_) * Height_);
-  SDL_LockSurface(argb);
-  for (int y = 0; y < Height_; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                        static_cast<ptrdiff_t>(y) * argb->pitch);
-    // A bitmap without a colour key is opaque everywhere.
-    for (int x = 0; x < Width_; ++x) Pixels_[y * Width_ + x] = row[x] | 0xFF000000u;
+  std::vector<uint8_t> bytes;
+  std::string error;
+  TBitmapPixels picture;
+  if (!ReadFileBytes(FileName, bytes, error) || !DecodeBmp(bytes, picture, error)) {
+    FatalError("cannot load bitmap " + FileName + ": " + error);
   }
-  SDL_UnlockSurface(argb);
-  SDL_FreeSurface(argb);
+  Width_ = picture.Width;
+  Height_ = picture.Height;
+  Pixels_ = std::move(picture.Pixels);
   Upload();
 }
 
