@@ -34,6 +34,41 @@ constexpr std::array kOptions = {
               options.Version = true;
               return std::string();
             }},
+    TOption{"--record", "", "FILE",
+            "record the run into FILE, to play it again with --replay (with --replay: record "
+            "the replayed run, with its checksums)",
+            [](TCommandLine& options, std::string_view value) {
+              return ParseFileOption(value, options.Run.Record);
+            }},
+    TOption{"--replay", "", "FILE",
+            "play the run recorded in FILE instead of reading the devices; stop at the first "
+            "frame that differs",
+            [](TCommandLine& options, std::string_view value) {
+              return ParseFileOption(value, options.Run.Replay);
+            }},
+    TOption{"--headless", "", "",
+            "run without a window or sound, frames as fast as possible (needs --frames or "
+            "--replay)",
+            [](TCommandLine& options, std::string_view) {
+              options.Run.Headless = true;
+              return std::string();
+            }},
+    TOption{"--frames", "", "N", "stop after N frames",
+            [](TCommandLine& options, std::string_view value) {
+              return ParseFramesOption(value, options.Run);
+            }},
+    TOption{"--screenshot", "", "FRAME:FILE.png",
+            "save the picture of frame FRAME (the first is 1) as a PNG file; repeatable",
+            [](TCommandLine& options, std::string_view value) {
+              return ParseScreenshotOption(value, options.Run);
+            }},
+    TOption{"--stats", "", "",
+            "print at the end: frames run, frame times (median, p99, max), peak enemies, shots "
+            "and effects, peak memory",
+            [](TCommandLine& options, std::string_view) {
+              options.Run.Stats = true;
+              return std::string();
+            }},
 };
 
 const TOption* FindOption(std::string_view name) {
@@ -90,6 +125,10 @@ TCommandLineResult ParseCommandLine(const std::vector<std::string_view>& Argumen
     if (std::string error = option->Apply(options, value); !error.empty())
       return TCommandLineError{"option " + Quoted(name) + ": " + error};
   }
+  // --help and --version only print: the run's options are not checked then.
+  if (std::string error = CheckRunOptions(options.Run);
+      !error.empty() && !options.Help && !options.Version)
+    return TCommandLineError{error};
   return options;
 }
 
@@ -116,7 +155,8 @@ std::string CommandLineHelp() {
   }
   text +=
       "\n"
-      "Exit status: 0 when the game ends normally, 2 for a bad command line.\n";
+      "Exit status: 0 when the game ends normally, 1 when a replay diverged or a file could\n"
+      "not be written, 2 for a bad command line or a replay file that cannot be read.\n";
   return text;
 }
 

@@ -5,6 +5,8 @@
 #include <variant>
 #include <vector>
 
+#include "game/RunOptions.h"
+
 namespace game {
 
 // Exit statuses of the game program besides 0.
@@ -16,6 +18,7 @@ inline constexpr int kExitUsage = 2;  // a bad command line
 struct TCommandLine {
   bool Help = false;
   bool Version = false;
+  TRunOptions Run;  // recording, replaying, headless runs
 };
 
 struct TCommandLineError {

@@ -51,8 +51,8 @@ std::string ParseFileOption(std::string_view Value, std::string& File) {
 }
 
 std::string CheckRunOptions(const TRunOptions& Options) {
-  if (!Options.Record.empty() && !Options.Replay.empty())
-    return "--record and --replay cannot be used together";
+  if (!Options.Record.empty() && Options.Record == Options.Replay)
+    return "--record and --replay name the same file";
   if (Options.Headless && !Options.Frames && Options.Replay.empty())
     return "--headless needs --frames N or --replay FILE to know when to stop";
   if (Options.Frames) {

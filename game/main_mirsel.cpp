@@ -1,30 +1,11 @@
 // MIRSEL: the game program.
 #include <iostream>
-#include <memory>
 #include <string_view>
 #include <variant>
 #include <vector>
 
-#include "config/ProgramFolder.h"
 #include "game/CommandLine.h"
-#include "game/Main.h"
-#include "platform/Application.h"
-#include "platform/Clock.h"
-
-namespace {
-
-int Play() {
-  config::EnterProgramFolder(platform::TApplication::ProgramFolder());
-  platform::TSystemClock clock;
-  platform::TApplication application;
-  application.Title = "MIRSEL";
-  auto form = std::make_unique<game::TMainForm>(application, clock);
-  application.Run(clock);
-  form.reset();
-  return 0;
-}
-
-}  // namespace
+#include "game/Session.h"
 
 int main(int argc, char** argv) {
   // The command line is read before anything opens a window or a sound device.
@@ -42,5 +23,5 @@ int main(int argc, char** argv) {
     std::cout << game::VersionText() << '\n';
     return 0;
   }
-  return Play();
+  return game::RunGame(options.Run);
 }

@@ -60,11 +60,52 @@ INSTANTIATE_TEST_SUITE_P(
         Fails({"play"}, "unexpected argument 'play'"), Fails({"-"}, "unexpected argument '-'"),
         Fails({""}, "unexpected argument ''")));
 
+TEST(CommandLineRun, TheRunOptionsAreStoredAndChecked) {
+  const auto result =
+      ParseCommandLine({"--headless", "--replay", "run.mrp", "--frames=600", "--screenshot",
+                        "60:a.png", "--screenshot=600:b.png", "--stats", "--record", "again.mrp"});
+  const auto* options = std::get_if<TCommandLine>(&result);
+  ASSERT_NE(options, nullptr) << std::get<TCommandLineError>(result).Message;
+  game::TRunOptions expected;
+  expected.Headless = true;
+  expected.Replay = "run.mrp";
+  expected.Record = "again.mrp";
+  expected.Frames = 600;
+  expected.Screenshots = {{60, "a.png"}, {600, "b.png"}};
+  expected.Stats = true;
+  EXPECT_EQ(options->Run, expected);
+
+  struct TBad {
+    std::vector<std::string_view> Arguments;
+    const char* Message;
+  };
+  for (const TBad& bad : {
+           TBad{{"--frames", "0"}, "'--frames': '0' is not a number of frames"},
+           TBad{{"--frames"}, "'--frames' needs a value (N)"},
+           TBad{{"--screenshot", "a.png"}, "'--screenshot': expected FRAME:FILE.png"},
+           TBad{{"--record="}, "'--record': the file name is empty"},
+           TBad{{"--headless"}, "--headless needs --frames N or --replay FILE"},
+           TBad{{"--frames", "5", "--screenshot", "6:x.png"}, "after the last frame"},
+           TBad{{"--stats=yes"}, "'--stats' takes no value"},
+       }) {
+    const auto parsed = ParseCommandLine(bad.Arguments);
+    const auto* error = std::get_if<TCommandLineError>(&parsed);
+    ASSERT_NE(error, nullptr) << bad.Message;
+    EXPECT_NE(error->Message.find(bad.Message), std::string::npos) << error->Message;
+  }
+  // Only printing: the run's options need not fit together then.
+  EXPECT_TRUE(std::holds_alternative<TCommandLine>(ParseCommandLine({"--headless", "--help"})));
+}
+
 // The help text is made from the option table: every option the parser accepts is in it.
 TEST(CommandLineHelp, ListsEveryOptionItAccepts) {
   const std::string help = game::CommandLineHelp();
   EXPECT_EQ(help.rfind("Usage: mirsel", 0), 0u);
-  for (std::string_view option : {"--help", "-h", "--version"}) {
+  for (std::string_view option : {"--record FILE", "--replay FILE", "--headless", "--frames N",
+                                  "--screenshot FRAME:FILE.png"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+  for (std::string_view option : {"--help", "-h", "--version", "--stats"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_TRUE(std::holds_alternative<TCommandLine>(ParseCommandLine({option}))) << option;
   }

@@ -38,9 +38,12 @@ TEST(RunOptionsTest, OptionsThatDoNotGoTogetherAreRefused) {
   TRunOptions plain;
   EXPECT_EQ(game::CheckRunOptions(plain), "");
 
+  // A replay can be recorded again, but not over itself.
   TRunOptions both;
   both.Record = "a";
   both.Replay = "b";
+  EXPECT_EQ(game::CheckRunOptions(both), "");
+  both.Record = "b";
   EXPECT_NE(game::CheckRunOptions(both), "");
 
   TRunOptions endless;
