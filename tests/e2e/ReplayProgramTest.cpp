@@ -1,0 +1,193 @@
+// The game program's replays, headless runs and screenshots, run as a player
+// or a script would run them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <variant>
+
+#include "game/ReplayFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TResult {
+  int Status = -1;
+  std::string Output;  // stdout and stderr together
+};
+
+// Runs a shell command line; its status and everything it printed.
+TResult Shell(const std::string& Command) {
+  TResult result;
+  FILE* pipe = popen((Command + " 2>&1").c_str(), "r");
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.Output.append(buffer, n);
+  const int status = pclose(pipe);
+  result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+const std::string Game = MIRSEL_RUN_DIR "/mirsel";
+
+// The game started from another folder, as a player might.
+TResult Mirsel(const std::string& Arguments) {
+  return Shell("cd '" + fs::temp_directory_path().string() + "' && " + Game + " " + Arguments);
+}
+
+class ReplayProgramTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Dir =
+        fs::temp_directory_path() / ("mirsel_replay_e2e_" + std::to_string(std::random_device()()));
+    fs::create_directories(Dir);
+  }
+  void TearDown() override { fs::remove_all(Dir); }
+
+  std::string File(const char* Name) const { return (Dir / Name).string(); }
+
+  void Write(const std::string& Name, const std::vector<uint8_t>& Bytes) const {
+    std::ofstream(File(Name.c_str()), std::ios::binary)
+        .write(reinterpret_cast<const char*>(Bytes.data()),
+               static_cast<std::streamsize>(Bytes.size()));
+  }
+
+  // A player's input for Frames frames: a click on the title's first item,
+  // then a battle of flying, steering the sight in circles and firing.
+  static game::TReplay ScriptedBattle(uint32_t Frames) {
+    game::TReplay script;
+    script.Seed = 20260101;
+    for (uint32_t i = 0; i < Frames; ++i) {
+      game::TFrameInput in;
+      in.MouseLeft = i == 3 || (i > 30 && i % 50 < 40);
+      const double a = i * 0.05;
+      in.MouseX = static_cast<int32_t>(std::lround(12 * std::cos(a)));
+      in.MouseY = static_cast<int32_t>(std::lround(12 * std::sin(a)));
+      // Still on the title, the pad would move the menu's cursor.
+      if (i > 10) {
+        in.Pads[0].X = static_cast<int32_t>(i / 60 % 3) - 1;
+        in.Pads[0].Y = static_cast<int32_t>(i / 90 % 3) - 1;
+      }
+      script.Frames.push_back(in);
+    }
+    return script;
+  }
+
+  // The script played headless and recorded again, with its checksums.
+  std::string RecordedBattle(uint32_t Frames) {
+    Write("script.mrp", game::SerializeReplay(ScriptedBattle(Frames)));
+    const TResult recorded =
+        Mirsel("--headless --replay " + File("script.mrp") + " --record " + File("battle.mrp"));
+    EXPECT_EQ(recorded.Status, 0) << recorded.Output;
+    return File("battle.mrp");
+  }
+
+  fs::path Dir;
+};
+
+TEST_F(ReplayProgramTest, ARecordedBattleReplaysIdenticallyHeadless) {
+  const std::string battle = RecordedBattle(900);
+  const auto loaded = game::LoadReplay(battle);
+  ASSERT_TRUE(std::holds_alternative<game::TReplay>(loaded));
+  const game::TReplay& replay = std::get<game::TReplay>(loaded);
+  EXPECT_EQ(replay.Frames.size(), 900u);
+  EXPECT_EQ(replay.Checksums.size(), 16u);  // every 60 frames, and the end's
+  EXPECT_TRUE(replay.Ended);
+
+  const TResult played = Mirsel("--headless --replay " + battle + " --stats");
+  EXPECT_EQ(played.Status, 0) << played.Output;
+  EXPECT_NE(played.Output.find("replayed 900 of 900 frames, 16 checksums matched"),
+            std::string::npos)
+      << played.Output;
+  EXPECT_NE(played.Output.find("frames: 900"), std::string::npos) << played.Output;
+  EXPECT_EQ(played.Output.find("peak enemies: 0\n"), std::string::npos) << "a battle was fought";
+}
+
+TEST_F(ReplayProgramTest, AReplayThatDivergesStopsNamingTheFrame) {
+  const std::string battle = RecordedBattle(400);
+  auto replay = std::get<game::TReplay>(game::LoadReplay(battle));
+  // The fire button let go on frame 200, which the recorded run held.
+  replay.Frames[199].MouseLeft = !replay.Frames[199].MouseLeft;
+  Write("changed.mrp", game::SerializeReplay(replay));
+  const TResult played = Mirsel("--headless --replay " + File("changed.mrp"));
+  EXPECT_EQ(played.Status, 1) << played.Output;
+  EXPECT_NE(played.Output.find("replay diverged at frame 240"), std::string::npos) << played.Output;
+}
+
+TEST_F(ReplayProgramTest, BrokenReplayFilesEndWithStatusTwo) {
+  const std::string battle = RecordedBattle(120);
+  std::ifstream in(battle, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  auto truncated = bytes;
+  truncated.resize(bytes.size() - 7);
+  Write("truncated.mrp", truncated);
+  auto newer = bytes;
+  newer[8] = 9;
+  Write("newer.mrp", newer);
+  auto flipped = bytes;
+  flipped[200] ^= 0x10;
+  Write("flipped.mrp", flipped);
+  Write("empty.mrp", {});
+  struct TCase {
+    std::string File;
+    const char* Message;
+  };
+  for (const TCase& c :
+       {TCase{File("missing.mrp"), "cannot open"}, TCase{File("truncated.mrp"), "truncated"},
+        TCase{File("newer.mrp"), "newer MIRSEL"}, TCase{File("flipped.mrp"), "corrupted"},
+        TCase{File("empty.mrp"), "not a MIRSEL replay"}}) {
+    for (const char* mode : {"--headless ", ""}) {
+      const TResult played = Mirsel(std::string(mode) + "--replay " + c.File);
+      EXPECT_EQ(played.Status, 2) << c.File << ": " << played.Output;
+      EXPECT_NE(played.Output.find(c.Message), std::string::npos) << played.Output;
+    }
+  }
+}
+
+TEST_F(ReplayProgramTest, ScreenshotsAreWrittenAtTheirFrames) {
+  const TResult run = Mirsel("--headless --frames 30 --screenshot 1:" + File("first.png") +
+                             " --screenshot=30:" + File("last.png"));
+  EXPECT_EQ(run.Status, 0) << run.Output;
+  for (const char* name : {"first.png", "last.png"}) {
+    std::ifstream png(File(name), std::ios::binary);
+    char signature[8] = {};
+    png.read(signature, 8);
+    EXPECT_EQ(std::string(signature, 8), "\x89PNG\r\n\x1a\n") << name;
+  }
+  const TResult unwritable = Mirsel("--headless --frames 3 --screenshot 2:/nonexistent/dir/x.png");
+  EXPECT_EQ(unwritable.Status, 1) << unwritable.Output;
+  EXPECT_NE(unwritable.Output.find("cannot write the screenshot"), std::string::npos);
+}
+
+TEST_F(ReplayProgramTest, ARecordingIsReadableWhileTheGameStillRuns) {
+  // Killed hard in the middle of its run, the game leaves every frame so far.
+  Shell("(exec " + Game + " --headless --frames 100000000 --record " + File("killed.mrp") +
+        ") & pid=$!; sleep 2; kill -KILL $pid; wait $pid");
+  const auto loaded = game::LoadReplay(File("killed.mrp"));
+  ASSERT_TRUE(std::holds_alternative<game::TReplay>(loaded))
+      << std::get<game::TReplayError>(loaded).Message;
+  EXPECT_GT(std::get<game::TReplay>(loaded).Frames.size(), 60u);
+  EXPECT_FALSE(std::get<game::TReplay>(loaded).Ended);
+}
+
+TEST_F(ReplayProgramTest, ABattleReplaysInARealWindowAsItDoesHeadless) {
+  if (std::system("command -v xvfb-run >/dev/null") != 0) GTEST_SKIP() << "no xvfb-run";
+  const std::string battle = RecordedBattle(300);
+  const TResult played = Shell(
+      "xvfb-run -a -s '-screen 0 1024x768x24' env -u SDL_RENDER_DRIVER "
+      "-u SDL_FRAMEBUFFER_ACCELERATION SDL_VIDEODRIVER=x11 " +
+      Game + " --replay " + battle);
+  EXPECT_EQ(played.Status, 0) << played.Output;
+  EXPECT_NE(played.Output.find("replayed 300 of 300 frames, 6 checksums matched"),
+            std::string::npos)
+      << played.Output;
+}
+
+}  // namespace
