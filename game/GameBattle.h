@@ -63,6 +63,7 @@ class TGameBattle : public TGameMainObject {
   void RunStage();
   // GameBattle_HitTest.cpp
   void HitTest();
+  std::vector<TVector2> ShipSpots;  // the collision pass's copy of one list's positions
 };
 
 }  // namespace game

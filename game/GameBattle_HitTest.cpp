@@ -55,25 +55,61 @@ long double ShotReach(const TPowerShot& Shot, long double ShipReach) {
   return ShipReach + (Shot.BlastStage == 0 ? PowerShotReach : BlastReach);
 }
 
+// The float square of a shot's distance from a ship, as a quick first test:
+// the float differences are the very ones the exact test squares, so it can
+// be off by a few units in the last place only, and anything within this
+// much over the reach goes on to the exact test.
+constexpr float QuickTestSlack = 1.0f + 1.0f / 65536.0f;
+
+float QuickBound(long double Reach) {
+  return static_cast<float>(Reach * Reach) * QuickTestSlack;
+}
+
+// Where the ships of one list stand, copied into a plain array so the pass
+// can run over them quickly; nothing the pass calls moves a ship.
+template <typename TEnemyKind>
+void CopySpots(const std::vector<std::unique_ptr<TEnemyKind>>& Enemies,
+               std::vector<TVector2>& Spots, std::size_t Count) {
+  while (Spots.size() < Count) Spots.push_back(Enemies[Spots.size()]->Position);
+}
+
 // One block of bolts or power shots against one kind of ship: every pair in
 // list order, shots outside, the counts taken at the start. Nothing is
 // skipped: a shot may strike several ships, a wreck may be struck again.
+// The exact test and the calls are made on the objects themselves, pair by
+// pair in list order; the copied positions only pass over the far ones.
 template <typename TShotKind, typename TEnemyKind>
 void ShotsAgainst(std::vector<std::unique_ptr<TShotKind>>& Shots,
-                  std::vector<std::unique_ptr<TEnemyKind>>& Enemies, long double ShipReach) {
+                  std::vector<std::unique_ptr<TEnemyKind>>& Enemies, long double ShipReach,
+                  std::vector<TVector2>& Spots) {
+  Spots.clear();
   const std::size_t shotCount = Shots.size();
   for (std::size_t i = 0; i < shotCount; ++i) {
     const std::size_t enemyCount = Enemies.size();
+    CopySpots(Enemies, Spots, enemyCount);
+    TVector2 at = Shots[i]->Position;
+    float bound = QuickBound(ShotReach(*Shots[i], ShipReach));
     for (std::size_t j = 0; j < enemyCount; ++j) {
+      const float dx = at.X - Spots[j].X;
+      const float dy = at.Y - Spots[j].Y;
+      if (dx * dx + dy * dy >= bound) continue;
       TShotKind& shot = *Shots[i];
       TEnemyKind& enemy = *Enemies[j];
       const long double reach = ShotReach(shot, ShipReach);
       if (DistanceSq(shot.Position, enemy.Position) < reach * reach) {
         shot.Hit();
         enemy.Damage(shot.Power);
+        // A power shot that struck meets the rest with its blast.
+        at = shot.Position;
+        bound = QuickBound(ShotReach(shot, ShipReach));
       }
     }
   }
+}
+
+// The far end of a beam.
+TVector2 BeamTip(const TBlaster& Beam) {
+  return platform::VectorAdd(Beam.Position, engine::VectorRotate({BeamLength, 0.0f}, Beam.Angle));
 }
 
 // The beams against one kind of ship; a struck ship throws a spark along the beam.
@@ -84,18 +120,18 @@ void BeamsAgainst(std::vector<std::unique_ptr<TBlaster>>& Beams,
   const std::size_t beamCount = Beams.size();
   for (std::size_t i = 0; i < beamCount; ++i) {
     if (!Beams[i]->Active) continue;
+    TVector2 tip = BeamTip(*Beams[i]);
     const std::size_t enemyCount = Enemies.size();
     for (std::size_t j = 0; j < enemyCount; ++j) {
       TBlaster& beam = *Beams[i];
       TEnemyKind& enemy = *Enemies[j];
-      const TVector2 tip =
-          platform::VectorAdd(beam.Position, engine::VectorRotate({BeamLength, 0.0f}, beam.Angle));
       const long double dist = engine::DistanceToSegment(beam.Position, tip, enemy.Position);
       if (dist < beam.Width / 2.0L + ShipReach) {
         beam.Hit();
         enemy.Damage(beam.Power);
         Effect.AddBall(enemy.Position, engine::VectorRotate({SparkSpeed, 0.0f}, beam.Angle),
                        SparkScale, beam.Color & SparkAlphaMask);
+        tip = BeamTip(beam);
       }
     }
   }
@@ -167,12 +203,12 @@ void StrikeFighter(TGameBattle& Battle) {
 void TGameBattle::HitTest() {
   TShot& shots = *Shot;
   TEnemy& enemies = *Enemy;
-  ShotsAgainst(shots.NormalShots, enemies.Enemies0, Reach0);
-  ShotsAgainst(shots.NormalShots, enemies.Enemies1, Reach1);
-  ShotsAgainst(shots.NormalShots, enemies.Enemies2, Reach2);
-  ShotsAgainst(shots.PowerShots, enemies.Enemies0, Reach0);
-  ShotsAgainst(shots.PowerShots, enemies.Enemies1, Reach1);
-  ShotsAgainst(shots.PowerShots, enemies.Enemies2, Reach2);
+  ShotsAgainst(shots.NormalShots, enemies.Enemies0, Reach0, ShipSpots);
+  ShotsAgainst(shots.NormalShots, enemies.Enemies1, Reach1, ShipSpots);
+  ShotsAgainst(shots.NormalShots, enemies.Enemies2, Reach2, ShipSpots);
+  ShotsAgainst(shots.PowerShots, enemies.Enemies0, Reach0, ShipSpots);
+  ShotsAgainst(shots.PowerShots, enemies.Enemies1, Reach1, ShipSpots);
+  ShotsAgainst(shots.PowerShots, enemies.Enemies2, Reach2, ShipSpots);
   BeamsAgainst(shots.Blasters, enemies.Enemies0, Reach0, *Effect);
   BeamsAgainst(shots.Blasters, enemies.Enemies1, Reach1, *Effect);
   BeamsAgainst(shots.Blasters, enemies.Enemies2, Reach2, *Effect);
