@@ -13,10 +13,8 @@
 #include "game/GameBattle_Fighter.h"
 #include "game/GameBattle_Shot.h"
 #include "game/GameBattle_Sight.h"
-#include "game/GameTitle.h"
 #include "platform/MathPack.h"
-#include "platform/Random.h"
-#include "support/GameDriver.h"
+#include "support/BattleDriver.h"
 
 namespace {
 
@@ -26,14 +24,9 @@ enum class TShotKind { Bolt, PowerShot, Blast };
 
 class HitTestTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Game.Frame();
-    Game.Main().Title->Cursor = 0;
-    platform::SetRandSeed(3);
-    Game.Main().SetMode(game::ModeBattle);
-  }
+  void SetUp() override { Game.StartBattle(0, false, 3); }
 
-  game::TGameBattle& Battle() { return *Game.Main().Battle; }
+  game::TGameBattle& Battle() { return Game.Battle(); }
   game::TEnemy& Enemy() { return *Battle().Enemy; }
   game::TShot& Shot() { return *Battle().Shot; }
   game::TShot& EnemyShot() { return *Battle().EnemyShot; }
@@ -84,7 +77,7 @@ class HitTestTest : public ::testing::Test {
   }
 
   bool BeamAlive = false;  // outlives the battle, which frees the beam
-  testing_support::TGameDriver Game;
+  testing_support::TBattleDriver Game;
 };
 
 // d² must be strictly below the square of the reach.

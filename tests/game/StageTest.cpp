@@ -13,10 +13,9 @@
 #include "game/GameBattle_Enemy.h"
 #include "game/GameBattle_Fighter.h"
 #include "game/GameBattle_Shot.h"
-#include "game/GameTitle.h"
 #include "platform/MathPack.h"
 #include "platform/Random.h"
-#include "support/GameDriver.h"
+#include "support/BattleDriver.h"
 
 namespace {
 
@@ -33,15 +32,11 @@ long double AngleGap(long double A, long double B) {
 class StageTest : public ::testing::Test {
  protected:
   void Start(int GameType, bool ShotOnly = false) {
-    if (ShotOnly) Game.Mouse(SDL_BUTTON_RIGHT, true);
-    Game.Frame();
-    Game.Main().Title->Cursor = GameType;
-    platform::SetRandSeed(7);
-    Game.Main().SetMode(game::ModeBattle);
-    if (ShotOnly) Game.Mouse(SDL_BUTTON_RIGHT, false);
+    Game.StartBattle(GameType, ShotOnly, 7);
+    if (ShotOnly) Game.Button2(false);
   }
 
-  game::TGameBattle& Battle() { return *Game.Main().Battle; }
+  game::TGameBattle& Battle() { return Game.Battle(); }
   game::TEnemy& Enemy() { return *Battle().Enemy; }
 
   // One frame with the fighter out of harm's way, so that long scripts are
@@ -73,7 +68,7 @@ class StageTest : public ::testing::Test {
     Battle().LevelCounter.Count = 600;
   }
 
-  testing_support::TGameDriver Game;
+  testing_support::TBattleDriver Game;
 };
 
 TEST_F(StageTest, FirstWaveComesOnFrame120AndLevelOneOnFrame600) {
