@@ -31,7 +31,8 @@
 #endif
 #endif
 #ifdef MIRSEL_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer's runtime (GCC does not ship its header everywhere).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
