@@ -206,6 +206,11 @@ TEST_F(ShotTest, BeamHitSoundPlaysAtMostOnceInSevenFrames) {
   TBlaster* beam =
       shots.AddBlaster({20, 0}, 0xFF7F7FFF, 0, 300, 300, Battle().Fighter->BlasterAlive);
   engine::TDDSDWaveDataEx& sound = *shots.Sounds.at(2);
+  // The mixer stands still meanwhile, so a sound that was started is still
+  // playing when the test looks, however slowly the frames run.
+  const SDL_AudioDeviceID mixer = 2;  // the one device the game opened
+  ASSERT_EQ(SDL_GetAudioDeviceStatus(mixer), SDL_AUDIO_PLAYING);
+  SDL_LockAudioDevice(mixer);
   // Five enemies touched in one pass.
   for (int i = 0; i < 5; ++i) beam->Hit();
   EXPECT_TRUE(sound.Playing());
@@ -216,6 +221,7 @@ TEST_F(ShotTest, BeamHitSoundPlaysAtMostOnceInSevenFrames) {
     EXPECT_EQ(sound.Playing(), frame == 7) << frame;
     sound.StopSound();
   }
+  SDL_UnlockAudioDevice(mixer);
 }
 
 }  // namespace
