@@ -180,9 +180,11 @@ TEST_F(ReplayProgramTest, ARecordingIsReadableWhileTheGameStillRuns) {
 TEST_F(ReplayProgramTest, ABattleReplaysInARealWindowAsItDoesHeadless) {
   if (std::system("command -v xvfb-run >/dev/null") != 0) GTEST_SKIP() << "no xvfb-run";
   const std::string battle = RecordedBattle(300);
+  // The player's own renderer (GL, through Mesa here). Mesa's driver leaks a
+  // little when SDL unloads it, which a sanitizer build must not count.
   const TResult played = Shell(
       "xvfb-run -a -s '-screen 0 1024x768x24' env -u SDL_RENDER_DRIVER "
-      "-u SDL_FRAMEBUFFER_ACCELERATION SDL_VIDEODRIVER=x11 " +
+      "-u SDL_FRAMEBUFFER_ACCELERATION SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 " +
       Game + " --replay " + battle);
   EXPECT_EQ(played.Status, 0) << played.Output;
   EXPECT_NE(played.Output.find("replayed 300 of 300 frames, 6 checksums matched"),
