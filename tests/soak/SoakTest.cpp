@@ -99,6 +99,10 @@ TSoakFigures Soak(uint8_t GameType, uint32_t Frames, bool KeepAlive = false) {
     if (main.Mode == game::ModeBattle) {
       game::TGameBattle& battle = *main.Battle;
       if (KeepAlive) battle.Fighter->Shield = 10000;
+      if (KeepAlive && battle.Level > f.MaxLevel && battle.Level % 10 == 0) {
+        std::printf("soak: level %d at frame %u\n", battle.Level, f.Frames);
+        std::fflush(stdout);
+      }
       f.MaxLevel = std::max(f.MaxLevel, battle.Level);
       f.PeakEnemies = std::max(f.PeakEnemies, battle.Enemy->Count());
       f.PeakShots = std::max(f.PeakShots, ShotCount(*battle.Shot) + ShotCount(*battle.EnemyShot));
