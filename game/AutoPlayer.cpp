@@ -23,6 +23,10 @@ constexpr float MaxMotion = 40;
 constexpr float DangerDistanceSq = 180.0f * 180.0f;
 // The barrier needs the sight within 100 pixels of the ship.
 constexpr float BarrierDistance = 40;
+// It flies at the nearest ship when no more than this many are left, or
+// when the nearest is beyond the bolts' reach.
+constexpr int32_t HuntCount = 3;
+constexpr float HuntDistanceSq = 800.0f * 800.0f;
 // A new heading every this many frames.
 constexpr uint32_t FlightLeg = 90;
 
@@ -106,6 +110,18 @@ TFrameInput TAutoPlayer::BattleInput(const TGameBattle& Battle) {
   input.Pads[0].Y = FlyY;
 
   if (!Defend) return input;
+  TVector2 nearest{0, 0};
+  float nearestSq = std::numeric_limits<float>::max();
+  Nearest(Battle.Enemy->Enemies0, nearest, nearestSq);
+  Nearest(Battle.Enemy->Enemies1, nearest, nearestSq);
+  Nearest(Battle.Enemy->Enemies2, nearest, nearestSq);
+  // The last few ships of a field, or ones out of the bolts' reach, are hunted down.
+  if (Battle.Enemy->Count() <= HuntCount || nearestSq > HuntDistanceSq) {
+    if (nearestSq < std::numeric_limits<float>::max()) {
+      input.Pads[0].X = (nearest.X > 0) - (nearest.X < 0);
+      input.Pads[0].Y = (nearest.Y > 0) - (nearest.Y < 0);
+    }
+  }
   const TVector2 sight = Battle.Sight->Position;
   const TShot& enemyShots = *Battle.EnemyShot;
   const bool danger = AnyWithin(enemyShots.NormalShots, DangerDistanceSq) ||
@@ -115,11 +131,8 @@ TFrameInput TAutoPlayer::BattleInput(const TGameBattle& Battle) {
     want = {BarrierDistance, 0};
     input.MouseLeft = true;
   } else {
-    TVector2 target{AimDistance, 0};
-    float bestSq = std::numeric_limits<float>::max();
-    Nearest(Battle.Enemy->Enemies0, target, bestSq);
-    Nearest(Battle.Enemy->Enemies1, target, bestSq);
-    Nearest(Battle.Enemy->Enemies2, target, bestSq);
+    const TVector2 target =
+        nearestSq < std::numeric_limits<float>::max() ? nearest : TVector2{AimDistance, 0};
     const float length = std::sqrt(LengthSq(target));
     if (length > 0) want = {target.X / length * AimDistance, target.Y / length * AimDistance};
     // Mostly held fire, with a quick double press now and then for the blaster.

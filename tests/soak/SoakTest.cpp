@@ -99,8 +99,10 @@ TSoakFigures Soak(uint8_t GameType, uint32_t Frames, bool KeepAlive = false) {
     if (main.Mode == game::ModeBattle) {
       game::TGameBattle& battle = *main.Battle;
       if (KeepAlive) battle.Fighter->Shield = 10000;
-      if (KeepAlive && battle.Level > f.MaxLevel && battle.Level % 10 == 0) {
-        std::printf("soak: level %d at frame %u\n", battle.Level, f.Frames);
+      if (KeepAlive &&
+          ((battle.Level > f.MaxLevel && battle.Level % 10 == 0) || f.Frames % 20000 == 0)) {
+        std::printf("soak: level %d at frame %u, %d enemies\n", battle.Level, f.Frames,
+                    battle.Enemy->Count());
         std::fflush(stdout);
       }
       f.MaxLevel = std::max(f.MaxLevel, battle.Level);
