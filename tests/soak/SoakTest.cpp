@@ -98,7 +98,11 @@ TSoakFigures Soak(uint8_t GameType, uint32_t Frames, bool KeepAlive = false) {
     player.Defend = f.Frames < Frames;
     if (main.Mode == game::ModeBattle) {
       game::TGameBattle& battle = *main.Battle;
-      if (KeepAlive) battle.Fighter->Shield = 10000;
+      if (KeepAlive) {
+        // However many hits land in one frame, none counts.
+        battle.Fighter->Shield = 10000;
+        battle.Fighter->Invulnerability = 10000;
+      }
       if (KeepAlive &&
           ((battle.Level > f.MaxLevel && battle.Level % 10 == 0) || f.Frames % 20000 == 0)) {
         std::printf("soak: level %d at frame %u, %d enemies\n", battle.Level, f.Frames,
