@@ -11,7 +11,7 @@
 #include <string>
 #include <variant>
 
-#include "game/ReplayFile.h"
+#include "run/ReplayFile.h"
 
 namespace {
 
@@ -60,11 +60,11 @@ class ReplayProgramTest : public testing::Test {
 
   // A player's input for Frames frames: a click on the title's first item,
   // then a battle of flying, steering the sight in circles and firing.
-  static game::TReplay ScriptedBattle(uint32_t Frames) {
-    game::TReplay script;
+  static run::TReplay ScriptedBattle(uint32_t Frames) {
+    run::TReplay script;
     script.Seed = 20260101;
     for (uint32_t i = 0; i < Frames; ++i) {
-      game::TFrameInput in;
+      run::TFrameInput in;
       in.MouseLeft = i == 3 || (i > 30 && i % 50 < 40);
       const double a = i * 0.05;
       in.MouseX = static_cast<int32_t>(std::lround(12 * std::cos(a)));
@@ -81,7 +81,7 @@ class ReplayProgramTest : public testing::Test {
 
   // The script played headless and recorded again, with its checksums.
   std::string RecordedBattle(uint32_t Frames) {
-    Write("script.mrp", game::SerializeReplay(ScriptedBattle(Frames)));
+    Write("script.mrp", run::SerializeReplay(ScriptedBattle(Frames)));
     const TResult recorded =
         Mirsel("--headless --replay " + File("script.mrp") + " --record " + File("battle.mrp"));
     EXPECT_EQ(recorded.Status, 0) << recorded.Output;
@@ -93,9 +93,9 @@ class ReplayProgramTest : public testing::Test {
 
 TEST_F(ReplayProgramTest, ARecordedBattleReplaysIdenticallyHeadless) {
   const std::string battle = RecordedBattle(900);
-  const auto loaded = game::LoadReplay(battle);
-  ASSERT_TRUE(std::holds_alternative<game::TReplay>(loaded));
-  const game::TReplay& replay = std::get<game::TReplay>(loaded);
+  const auto loaded = run::LoadReplay(battle);
+  ASSERT_TRUE(std::holds_alternative<run::TReplay>(loaded));
+  const run::TReplay& replay = std::get<run::TReplay>(loaded);
   EXPECT_EQ(replay.Frames.size(), 900u);
   EXPECT_EQ(replay.Checksums.size(), 16u);  // every 60 frames, and the end's
   EXPECT_TRUE(replay.Ended);
@@ -111,10 +111,10 @@ TEST_F(ReplayProgramTest, ARecordedBattleReplaysIdenticallyHeadless) {
 
 TEST_F(ReplayProgramTest, AReplayThatDivergesStopsNamingTheFrame) {
   const std::string battle = RecordedBattle(400);
-  auto replay = std::get<game::TReplay>(game::LoadReplay(battle));
+  auto replay = std::get<run::TReplay>(run::LoadReplay(battle));
   // The fire button let go on frame 200, which the recorded run held.
   replay.Frames[199].MouseLeft = !replay.Frames[199].MouseLeft;
-  Write("changed.mrp", game::SerializeReplay(replay));
+  Write("changed.mrp", run::SerializeReplay(replay));
   const TResult played = Mirsel("--headless --replay " + File("changed.mrp"));
   EXPECT_EQ(played.Status, 1) << played.Output;
   EXPECT_NE(played.Output.find("replay diverged at frame 240"), std::string::npos) << played.Output;
@@ -170,11 +170,11 @@ TEST_F(ReplayProgramTest, ARecordingIsReadableWhileTheGameStillRuns) {
   // Killed hard in the middle of its run, the game leaves every frame so far.
   Shell("(exec " + Game + " --headless --frames 100000000 --record " + File("killed.mrp") +
         ") & pid=$!; sleep 2; kill -KILL $pid; wait $pid");
-  const auto loaded = game::LoadReplay(File("killed.mrp"));
-  ASSERT_TRUE(std::holds_alternative<game::TReplay>(loaded))
-      << std::get<game::TReplayError>(loaded).Message;
-  EXPECT_GT(std::get<game::TReplay>(loaded).Frames.size(), 60u);
-  EXPECT_FALSE(std::get<game::TReplay>(loaded).Ended);
+  const auto loaded = run::LoadReplay(File("killed.mrp"));
+  ASSERT_TRUE(std::holds_alternative<run::TReplay>(loaded))
+      << std::get<run::TReplayError>(loaded).Message;
+  EXPECT_GT(std::get<run::TReplay>(loaded).Frames.size(), 60u);
+  EXPECT_FALSE(std::get<run::TReplay>(loaded).Ended);
 }
 
 TEST_F(ReplayProgramTest, ABattleReplaysInARealWindowAsItDoesHeadless) {

@@ -13,14 +13,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/AutoPlayer.h"
 #include "game/GameBattle.h"
 #include "game/GameBattle_Effect.h"
 #include "game/GameBattle_Enemy.h"
 #include "game/GameBattle_Fighter.h"
 #include "game/GameBattle_Shot.h"
 #include "game/GameMain.h"
-#include "game/RunStats.h"
+#include "run/RunStats.h"
+#include "support/AutoPlayer.h"
 #include "support/GameDriver.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -77,14 +77,14 @@ void Print(const char* Name, const TSoakFigures& F) {
       "effects %d, heap %.1f MiB after a third, %.1f MiB at most, peak RSS %lld MiB\n",
       Name, F.Frames, F.Battles, F.GamesOver, F.MaxLevel, F.PeakEnemies, F.PeakShots, F.PeakEffects,
       F.HeapAtThird / 1048576.0, F.PeakHeap / 1048576.0,
-      static_cast<long long>(game::PeakMemoryKiB() / 1024));
+      static_cast<long long>(run::PeakMemoryKiB() / 1024));
 }
 
 // Plays Frames frames, at least until one game has ended back on the title.
 // KeepAlive refills the fighter's shield every frame (and no game ends then).
 TSoakFigures Soak(uint8_t GameType, uint32_t Frames, bool KeepAlive = false) {
   TGameDriver driver;
-  game::TAutoPlayer player(GameType);
+  testing_support::TAutoPlayer player(GameType);
   driver.Form->InputSource = &player;
   game::TGameMain& main = driver.Main();
   TSoakFigures f;

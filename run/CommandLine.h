@@ -5,9 +5,9 @@
 #include <variant>
 #include <vector>
 
-#include "game/RunOptions.h"
+#include "run/RunOptions.h"
 
-namespace game {
+namespace run {
 
 // Exit statuses of the game program besides 0.
 inline constexpr int kExitUsage = 2;  // a bad command line
@@ -37,4 +37,4 @@ std::string CommandLineHelp();
 // The text --version prints, e.g. "MIRSEL 0.42".
 std::string VersionText();
 
-}  // namespace game
+}  // namespace run

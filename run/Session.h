@@ -4,12 +4,15 @@
 #include <string>
 
 #include "game/InputSource.h"
-#include "game/RunOptions.h"
-#include "game/RunStats.h"
+#include "run/RunOptions.h"
+#include "run/RunStats.h"
 
 namespace game {
-
 class TMainForm;
+}  // namespace game
+
+namespace run {
+
 class TReplayPlayer;
 class TReplayRecorder;
 
@@ -19,28 +22,28 @@ inline constexpr int kExitRunFailed = 1;  // a replay diverged, or a file could 
 
 // What a run with options adds to the game's frames: the recording or the
 // replay, the frame limit, the screenshots and the figures.
-class TRunSession : public TInputSource {
+class TRunSession : public game::TInputSource {
  public:
   TRunSession(const TRunOptions& Options, std::unique_ptr<TReplayRecorder> Recorder,
               std::unique_ptr<TReplayPlayer> Player);
   ~TRunSession() override;
 
   // Once the game is set up, before its first frame.
-  void Begin(TMainForm& Form);
+  void Begin(game::TMainForm& Form);
   // The pump, timed: frames it runs count in the figures.
-  void Pump(TMainForm& Form, bool& Done);
+  void Pump(game::TMainForm& Form, bool& Done);
   // Once the run is over, before the game is taken down; returns the exit status.
-  int Finish(TMainForm& Form);
+  int Finish(game::TMainForm& Form);
 
   bool WindowActive(bool Active) override;
-  void InputRead(TGameMain& GameMain) override;
-  void FrameEnd(TGameMain& GameMain) override;
+  void InputRead(game::TGameMain& GameMain) override;
+  void FrameEnd(game::TGameMain& GameMain) override;
 
   uint32_t Frames() const { return Frames_; }
   TRunStats Stats;
 
  private:
-  void TakeScreenshots(TGameMain& GameMain);
+  void TakeScreenshots(game::TGameMain& GameMain);
 
   TRunOptions Options;
   std::unique_ptr<TReplayRecorder> Recorder;
@@ -54,4 +57,4 @@ class TRunSession : public TInputSource {
 // play, exactly as the game always runs, writing nothing.
 int RunGame(const TRunOptions& Options);
 
-}  // namespace game
+}  // namespace run

@@ -1,4 +1,4 @@
-#include "game/AutoPlayer.h"
+#include "support/AutoPlayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "game/GameMain.h"
 #include "game/GameTitle.h"
 
-namespace game {
+namespace testing_support {
 
 namespace {
 
@@ -30,12 +30,12 @@ constexpr float HuntDistanceSq = 800.0f * 800.0f;
 // A new heading every this many frames.
 constexpr uint32_t FlightLeg = 90;
 
-float LengthSq(TVector2 V) {
+float LengthSq(platform::TVector2 V) {
   return V.X * V.X + V.Y * V.Y;
 }
 
 template <typename List>
-void Nearest(const List& Objects, TVector2& Best, float& BestSq) {
+void Nearest(const List& Objects, platform::TVector2& Best, float& BestSq) {
   for (const auto& o : Objects) {
     const float d = LengthSq(o->Position);
     if (!o->Finished && d < BestSq) {
@@ -69,22 +69,22 @@ uint32_t TAutoPlayer::NextRandom() {
   return static_cast<uint32_t>(State >> 33);
 }
 
-void TAutoPlayer::InputRead(TGameMain& GameMain) {
+void TAutoPlayer::InputRead(game::TGameMain& GameMain) {
   ++Frame;
-  if (GameMain.Mode == ModeBattle && LastMode != ModeBattle) ++BattlesStarted;
-  if (GameMain.Mode == ModeTitle && LastMode == ModeBattle) ++GamesOver;
+  if (GameMain.Mode == game::ModeBattle && LastMode != game::ModeBattle) ++BattlesStarted;
+  if (GameMain.Mode == game::ModeTitle && LastMode == game::ModeBattle) ++GamesOver;
   LastMode = GameMain.Mode;
-  const TFrameInput input =
-      GameMain.Mode == ModeBattle ? BattleInput(*GameMain.Battle) : TitleInput(GameMain);
-  ApplyInput(GameMain, input);
+  const run::TFrameInput input =
+      GameMain.Mode == game::ModeBattle ? BattleInput(*GameMain.Battle) : TitleInput(GameMain);
+  run::ApplyInput(GameMain, input);
 }
 
-void TAutoPlayer::FrameEnd(TGameMain& GameMain) {
+void TAutoPlayer::FrameEnd(game::TGameMain& GameMain) {
   static_cast<void>(GameMain);
 }
 
-TFrameInput TAutoPlayer::TitleInput(const TGameMain& GameMain) {
-  TFrameInput input;
+run::TFrameInput TAutoPlayer::TitleInput(const game::TGameMain& GameMain) {
+  run::TFrameInput input;
   const int32_t cursor = GameMain.Title->Cursor;
   // One push every other frame, down until the cursor is on its item; then a click.
   if (cursor != GameType) {
@@ -95,8 +95,8 @@ TFrameInput TAutoPlayer::TitleInput(const TGameMain& GameMain) {
   return input;
 }
 
-TFrameInput TAutoPlayer::BattleInput(const TGameBattle& Battle) {
-  TFrameInput input;
+run::TFrameInput TAutoPlayer::BattleInput(const game::TGameBattle& Battle) {
+  run::TFrameInput input;
   if (Battle.EndCounter != 0) {
     // The game-over screen waits for a release and then a click.
     input.MouseLeft = Frame % 8 < 4;
@@ -110,7 +110,7 @@ TFrameInput TAutoPlayer::BattleInput(const TGameBattle& Battle) {
   input.Pads[0].Y = FlyY;
 
   if (!Defend) return input;
-  TVector2 nearest{0, 0};
+  platform::TVector2 nearest{0, 0};
   float nearestSq = std::numeric_limits<float>::max();
   Nearest(Battle.Enemy->Enemies0, nearest, nearestSq);
   Nearest(Battle.Enemy->Enemies1, nearest, nearestSq);
@@ -122,17 +122,18 @@ TFrameInput TAutoPlayer::BattleInput(const TGameBattle& Battle) {
       input.Pads[0].Y = (nearest.Y > 0) - (nearest.Y < 0);
     }
   }
-  const TVector2 sight = Battle.Sight->Position;
-  const TShot& enemyShots = *Battle.EnemyShot;
+  const platform::TVector2 sight = Battle.Sight->Position;
+  const game::TShot& enemyShots = *Battle.EnemyShot;
   const bool danger = AnyWithin(enemyShots.NormalShots, DangerDistanceSq) ||
                       AnyWithin(enemyShots.PowerShots, DangerDistanceSq);
-  TVector2 want{0, 0};
+  platform::TVector2 want{0, 0};
   if (danger) {
     want = {BarrierDistance, 0};
     input.MouseLeft = true;
   } else {
-    const TVector2 target =
-        nearestSq < std::numeric_limits<float>::max() ? nearest : TVector2{AimDistance, 0};
+    const platform::TVector2 target = nearestSq < std::numeric_limits<float>::max()
+                                          ? nearest
+                                          : platform::TVector2{AimDistance, 0};
     const float length = std::sqrt(LengthSq(target));
     if (length > 0) want = {target.X / length * AimDistance, target.Y / length * AimDistance};
     // Mostly held fire, with a quick double press now and then for the blaster.
@@ -144,4 +145,4 @@ TFrameInput TAutoPlayer::BattleInput(const TGameBattle& Battle) {
   return input;
 }
 
-}  // namespace game
+}  // namespace testing_support

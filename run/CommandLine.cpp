@@ -1,4 +1,4 @@
-#include "game/CommandLine.h"
+#include "run/CommandLine.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #error "MIRSEL_VERSION must be defined by the build"
 #endif
 
-namespace game {
+namespace run {
 
 namespace {
 
@@ -164,4 +164,4 @@ std::string VersionText() {
   return std::string("MIRSEL ") + MIRSEL_VERSION;
 }
 
-}  // namespace game
+}  // namespace run

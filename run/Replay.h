@@ -5,25 +5,25 @@
 #include <string>
 
 #include "game/InputSource.h"
-#include "game/ReplayFile.h"
+#include "run/ReplayFile.h"
 
-namespace game {
+namespace run {
 
 // Records a run as it is played: the generator's seed, then every frame's
 // input as the game read it, and a checksum of the game state every
 // ReplayChecksumInterval frames.
-class TReplayRecorder : public TInputSource {
+class TReplayRecorder : public game::TInputSource {
  public:
   explicit TReplayRecorder(std::unique_ptr<TReplayWriter> Writer);
 
   // Once the game is set up and its generator seeded, before the first frame.
   void Begin(uint64_t Seed, const std::string& GameVersion);
   // The run is over (Escape, the close box, the title's exit item).
-  void Finish(const TGameMain& GameMain);
+  void Finish(const game::TGameMain& GameMain);
 
   bool WindowActive(bool Active) override;
-  void InputRead(TGameMain& GameMain) override;
-  void FrameEnd(TGameMain& GameMain) override;
+  void InputRead(game::TGameMain& GameMain) override;
+  void FrameEnd(game::TGameMain& GameMain) override;
 
   uint32_t Frames() const { return Frames_; }
   // Why the file could not be written; empty while all is well.
@@ -39,16 +39,16 @@ class TReplayRecorder : public TInputSource {
 // window counts as active exactly when it did, and the game state is checked
 // against the recorded checksums. The run ends with the recording, or at the
 // first checksum that differs.
-class TReplayPlayer : public TInputSource {
+class TReplayPlayer : public game::TInputSource {
  public:
   explicit TReplayPlayer(TReplay AReplay);
 
   // Once the game is set up, before the first frame: seeds the generator.
-  void Begin(TGameMain& GameMain);
+  void Begin(game::TGameMain& GameMain);
 
   bool WindowActive(bool Active) override;
-  void InputRead(TGameMain& GameMain) override;
-  void FrameEnd(TGameMain& GameMain) override;
+  void InputRead(game::TGameMain& GameMain) override;
+  void FrameEnd(game::TGameMain& GameMain) override;
 
   uint32_t Frames() const { return Frames_; }
   uint32_t TotalFrames() const { return static_cast<uint32_t>(Replay.Frames.size()); }
@@ -60,8 +60,8 @@ class TReplayPlayer : public TInputSource {
 
  private:
   // Compares the checksums recorded for the present frame; stops the run on a difference.
-  void Verify(TGameMain& GameMain);
-  void Stop(TGameMain& GameMain);
+  void Verify(game::TGameMain& GameMain);
+  void Stop(game::TGameMain& GameMain);
 
   TReplay Replay;
   uint32_t Frames_ = 0;
@@ -74,4 +74,4 @@ class TReplayPlayer : public TInputSource {
   uint64_t Found = 0;
 };
 
-}  // namespace game
+}  // namespace run

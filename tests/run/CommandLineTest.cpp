@@ -1,4 +1,4 @@
-#include "game/CommandLine.h"
+#include "run/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 
 namespace {
 
-using game::ParseCommandLine;
-using game::TCommandLine;
-using game::TCommandLineError;
+using run::ParseCommandLine;
+using run::TCommandLine;
+using run::TCommandLineError;
 
 struct ParseCase {
   std::vector<std::string_view> Arguments;
@@ -66,7 +66,7 @@ TEST(CommandLineRun, TheRunOptionsAreStoredAndChecked) {
                         "60:a.png", "--screenshot=600:b.png", "--stats", "--record", "again.mrp"});
   const auto* options = std::get_if<TCommandLine>(&result);
   ASSERT_NE(options, nullptr) << std::get<TCommandLineError>(result).Message;
-  game::TRunOptions expected;
+  run::TRunOptions expected;
   expected.Headless = true;
   expected.Replay = "run.mrp";
   expected.Record = "again.mrp";
@@ -99,7 +99,7 @@ TEST(CommandLineRun, TheRunOptionsAreStoredAndChecked) {
 
 // The help text is made from the option table: every option the parser accepts is in it.
 TEST(CommandLineHelp, ListsEveryOptionItAccepts) {
-  const std::string help = game::CommandLineHelp();
+  const std::string help = run::CommandLineHelp();
   EXPECT_EQ(help.rfind("Usage: mirsel", 0), 0u);
   for (std::string_view option : {"--record FILE", "--replay FILE", "--headless", "--frames N",
                                   "--screenshot FRAME:FILE.png"}) {
@@ -113,8 +113,8 @@ TEST(CommandLineHelp, ListsEveryOptionItAccepts) {
 
 TEST(CommandLineVersion, NamesTheGameAndTheProjectVersion) {
   EXPECT_TRUE(
-      std::regex_match(game::VersionText(), std::regex(R"(MIRSEL [0-9]+\.[0-9]+(\.[0-9]+)*)")))
-      << game::VersionText();
+      std::regex_match(run::VersionText(), std::regex(R"(MIRSEL [0-9]+\.[0-9]+(\.[0-9]+)*)")))
+      << run::VersionText();
 }
 
 }  // namespace

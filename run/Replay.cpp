@@ -1,16 +1,16 @@
-#include "game/Replay.h"
+#include "run/Replay.h"
 
 #include <cinttypes>
 #include <cstdio>
 
-#include "game/FrameInput.h"
 #include "game/GameMain.h"
 #include "game/Main.h"
-#include "game/StateChecksum.h"
 #include "platform/Application.h"
 #include "platform/Random.h"
+#include "run/FrameInput.h"
+#include "run/StateChecksum.h"
 
-namespace game {
+namespace run {
 
 namespace {
 
@@ -29,7 +29,7 @@ void TReplayRecorder::Begin(uint64_t Seed, const std::string& GameVersion) {
   Writer->WriteHeader(Seed, GameVersion);
 }
 
-void TReplayRecorder::Finish(const TGameMain& GameMain) {
+void TReplayRecorder::Finish(const game::TGameMain& GameMain) {
   Writer->WriteEnd({Frames_, GameStateChecksum(GameMain)});
 }
 
@@ -39,14 +39,14 @@ bool TReplayRecorder::WindowActive(bool Active) {
   return Active;
 }
 
-void TReplayRecorder::InputRead(TGameMain& GameMain) {
+void TReplayRecorder::InputRead(game::TGameMain& GameMain) {
   TFrameInput input = CaptureInput(GameMain);
   input.Inactive = InactiveSinceFrame;
   InactiveSinceFrame = false;
   Writer->WriteFrame(input);
 }
 
-void TReplayRecorder::FrameEnd(TGameMain& GameMain) {
+void TReplayRecorder::FrameEnd(game::TGameMain& GameMain) {
   ++Frames_;
   if (Frames_ % ReplayChecksumInterval == 0) {
     Writer->WriteChecksum({Frames_, GameStateChecksum(GameMain)});
@@ -55,7 +55,7 @@ void TReplayRecorder::FrameEnd(TGameMain& GameMain) {
 
 TReplayPlayer::TReplayPlayer(TReplay AReplay) : Replay(std::move(AReplay)) {}
 
-void TReplayPlayer::Begin(TGameMain& GameMain) {
+void TReplayPlayer::Begin(game::TGameMain& GameMain) {
   platform::SetRandSeed(Replay.Seed);
   Verify(GameMain);
   if (!Stopped && Complete()) Stop(GameMain);  // a recording without a single frame
@@ -72,20 +72,20 @@ bool TReplayPlayer::WindowActive(bool Active) {
   return true;
 }
 
-void TReplayPlayer::InputRead(TGameMain& GameMain) {
+void TReplayPlayer::InputRead(game::TGameMain& GameMain) {
   if (Complete()) return;
   ApplyInput(GameMain, Replay.Frames[Frames_]);
   InactiveGiven = false;
 }
 
-void TReplayPlayer::FrameEnd(TGameMain& GameMain) {
+void TReplayPlayer::FrameEnd(game::TGameMain& GameMain) {
   if (Stopped || Complete()) return;
   ++Frames_;
   Verify(GameMain);
   if (!Stopped && Complete()) Stop(GameMain);
 }
 
-void TReplayPlayer::Verify(TGameMain& GameMain) {
+void TReplayPlayer::Verify(game::TGameMain& GameMain) {
   while (!Stopped && NextChecksum < Replay.Checksums.size() &&
          Replay.Checksums[NextChecksum].Frame == Frames_) {
     const uint64_t found = GameStateChecksum(GameMain);
@@ -101,7 +101,7 @@ void TReplayPlayer::Verify(TGameMain& GameMain) {
   }
 }
 
-void TReplayPlayer::Stop(TGameMain& GameMain) {
+void TReplayPlayer::Stop(game::TGameMain& GameMain) {
   Stopped = true;
   GameMain.Form.Application.Terminate();
 }
@@ -119,4 +119,4 @@ std::string TReplayPlayer::Report() const {
   return report;
 }
 
-}  // namespace game
+}  // namespace run

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace game {
+namespace run {
 
 // A picture to save once a given frame has been drawn.
 struct TScreenshotRequest {
@@ -40,4 +40,4 @@ std::string ParseFileOption(std::string_view Value, std::string& File);
 // when they go together.
 std::string CheckRunOptions(const TRunOptions& Options);
 
-}  // namespace game
+}  // namespace run

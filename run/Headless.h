@@ -4,7 +4,7 @@
 
 #include "platform/Clock.h"
 
-namespace game {
+namespace run {
 
 // The clock of a headless run: it stands still while a frame is computed and
 // jumps to the next frame's due time instead of waiting for it, so frames run
@@ -27,4 +27,4 @@ class THeadlessClock final : public platform::TClock {
 // drawing into memory, dummy sound (or disk, if asked for, to hear it later).
 void UseHeadlessDrivers();
 
-}  // namespace game
+}  // namespace run

@@ -9,9 +9,9 @@
 #include <variant>
 #include <vector>
 
-#include "game/FrameInput.h"
+#include "run/FrameInput.h"
 
-namespace game {
+namespace run {
 
 // A replay file: everything needed to play a run again, written while it is
 // played and flushed record by record, so a run that ends any way at all
@@ -89,4 +89,4 @@ class TReplayWriter {
 // CRC-32 (the one of zip and PNG) of Bytes, continuing from Crc.
 uint32_t Crc32(std::span<const uint8_t> Bytes, uint32_t Crc = 0);
 
-}  // namespace game
+}  // namespace run

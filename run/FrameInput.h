@@ -6,8 +6,10 @@
 #include "engine/QDJoyControl.h"
 
 namespace game {
-
 class TGameMain;
+}  // namespace game
+
+namespace run {
 
 // Everything from outside that one frame of the game depends on: both pads,
 // the mouse, the function-key latches, and whether the window went inactive
@@ -27,9 +29,9 @@ struct TFrameInput {
 
 // The input as the game has just read it from its devices. Inactive is left
 // false: only the pump knows it.
-TFrameInput CaptureInput(const TGameMain& GameMain);
+TFrameInput CaptureInput(const game::TGameMain& GameMain);
 
 // Puts Input where the game reads it, in place of what the devices gave.
-void ApplyInput(TGameMain& GameMain, const TFrameInput& Input);
+void ApplyInput(game::TGameMain& GameMain, const TFrameInput& Input);
 
-}  // namespace game
+}  // namespace run

@@ -1,9 +1,9 @@
-#include "game/RunOptions.h"
+#include "run/RunOptions.h"
 
 #include <charconv>
 #include <limits>
 
-namespace game {
+namespace run {
 
 namespace {
 
@@ -66,4 +66,4 @@ std::string CheckRunOptions(const TRunOptions& Options) {
   return {};
 }
 
-}  // namespace game
+}  // namespace run

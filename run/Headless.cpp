@@ -1,9 +1,9 @@
-#include "game/Headless.h"
+#include "run/Headless.h"
 
 #include <cstdlib>
 #include <string_view>
 
-namespace game {
+namespace run {
 
 namespace {
 
@@ -29,4 +29,4 @@ void UseHeadlessDrivers() {
   SetUnlessOneOf("SDL_FRAMEBUFFER_ACCELERATION", "0", {"0"});
 }
 
-}  // namespace game
+}  // namespace run

@@ -1,4 +1,4 @@
-#include "game/ReplayFile.h"
+#include "run/ReplayFile.h"
 
 #include <array>
 #include <cerrno>
@@ -7,7 +7,7 @@
 #include <iterator>
 #include <optional>
 
-namespace game {
+namespace run {
 
 namespace {
 
@@ -297,4 +297,4 @@ void TReplayWriter::WriteEnd(const TReplayChecksum& Checksum) {
   Put(out.Data);
 }
 
-}  // namespace game
+}  // namespace run

@@ -7,8 +7,10 @@
 #include <type_traits>
 
 namespace game {
-
 class TGameMain;
+}  // namespace game
+
+namespace run {
 
 // FNV-1a over the bytes of the values fed to it, in order. Long doubles are
 // taken by their significant bytes only: the padding of the x87 format holds
@@ -43,6 +45,6 @@ class TStateHash {
 // pause, the generator, the title's menu and stars, and in a battle its
 // counters, the fighter, the sight, every enemy, shot and effect. Two runs
 // whose checksums agree frame after frame are playing the same game.
-uint64_t GameStateChecksum(const TGameMain& GameMain);
+uint64_t GameStateChecksum(const game::TGameMain& GameMain);
 
-}  // namespace game
+}  // namespace run

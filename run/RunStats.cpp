@@ -1,4 +1,4 @@
-#include "game/RunStats.h"
+#include "run/RunStats.h"
 
 #include <sys/resource.h>
 
@@ -11,11 +11,11 @@
 #include "game/GameBattle_Shot.h"
 #include "game/GameMain.h"
 
-namespace game {
+namespace run {
 
 namespace {
 
-int32_t ShotCount(const TShot& Shot) {
+int32_t ShotCount(const game::TShot& Shot) {
   return static_cast<int32_t>(Shot.NormalShots.size() + Shot.PowerShots.size() +
                               Shot.Blasters.size());
 }
@@ -35,9 +35,9 @@ std::string Milliseconds(double Value) {
 
 }  // namespace
 
-void TRunStats::Sample(const TGameMain& GameMain) {
-  if (GameMain.Mode != ModeBattle) return;
-  const TGameBattle& battle = *GameMain.Battle;
+void TRunStats::Sample(const game::TGameMain& GameMain) {
+  if (GameMain.Mode != game::ModeBattle) return;
+  const game::TGameBattle& battle = *GameMain.Battle;
   PeakEnemies = std::max(PeakEnemies, battle.Enemy->Count());
   PeakShots = std::max(PeakShots, ShotCount(*battle.Shot) + ShotCount(*battle.EnemyShot));
   PeakEffects = std::max(PeakEffects, static_cast<int32_t>(battle.Effect->Effects.size()));
@@ -63,4 +63,4 @@ int64_t PeakMemoryKiB() {
   return usage.ru_maxrss;  // KiB on Linux
 }
 
-}  // namespace game
+}  // namespace run

@@ -1,4 +1,4 @@
-#include "game/ReplayFile.h"
+#include "run/ReplayFile.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 namespace {
 
-using game::TFrameInput;
-using game::TReplay;
-using game::TReplayError;
+using run::TFrameInput;
+using run::TReplay;
+using run::TReplayError;
 
 TReplay Sample() {
   TReplay replay;
@@ -36,7 +36,7 @@ TReplay Sample() {
 }
 
 std::string ErrorOf(const std::vector<uint8_t>& Bytes) {
-  const auto parsed = game::ParseReplay(Bytes);
+  const auto parsed = run::ParseReplay(Bytes);
   const auto* error = std::get_if<TReplayError>(&parsed);
   return error ? error->Message : "";
 }
@@ -48,8 +48,8 @@ std::filesystem::path TempFile(const char* Name) {
 
 TEST(ReplayFileTest, WhatIsWrittenReadsBackTheSame) {
   const TReplay replay = Sample();
-  const auto parsed = game::ParseReplay(game::SerializeReplay(replay));
-  ASSERT_TRUE(std::holds_alternative<TReplay>(parsed)) << ErrorOf(game::SerializeReplay(replay));
+  const auto parsed = run::ParseReplay(run::SerializeReplay(replay));
+  ASSERT_TRUE(std::holds_alternative<TReplay>(parsed)) << ErrorOf(run::SerializeReplay(replay));
   const TReplay& back = std::get<TReplay>(parsed);
   EXPECT_EQ(back.Seed, replay.Seed);
   EXPECT_EQ(back.GameVersion, replay.GameVersion);
@@ -62,7 +62,7 @@ TEST(ReplayFileTest, TheWriterWritesWhatSerializeDescribes) {
   TReplay replay = Sample();
   const auto file = TempFile("mirsel_replay_");
   {
-    game::TReplayWriter writer(file);
+    run::TReplayWriter writer(file);
     ASSERT_EQ(writer.Error(), "");
     writer.WriteHeader(replay.Seed, replay.GameVersion);
     for (size_t i = 0; i < replay.Frames.size(); ++i) {
@@ -70,13 +70,13 @@ TEST(ReplayFileTest, TheWriterWritesWhatSerializeDescribes) {
       if (i + 1 == 60 || i + 1 == 120) writer.WriteChecksum(replay.Checksums[i / 60]);
     }
     // Flushed record by record: the file is complete before it is closed.
-    const auto early = game::LoadReplay(file);
+    const auto early = run::LoadReplay(file);
     ASSERT_TRUE(std::holds_alternative<TReplay>(early));
     EXPECT_EQ(std::get<TReplay>(early).Frames.size(), replay.Frames.size());
     EXPECT_FALSE(std::get<TReplay>(early).Ended);
     writer.WriteEnd(replay.Checksums[2]);
   }
-  const auto loaded = game::LoadReplay(file);
+  const auto loaded = run::LoadReplay(file);
   std::filesystem::remove(file);
   ASSERT_TRUE(std::holds_alternative<TReplay>(loaded));
   EXPECT_EQ(std::get<TReplay>(loaded).Frames, replay.Frames);
@@ -88,14 +88,14 @@ TEST(ReplayFileTest, ARecordingCutShortAtARecordIsStillAReplay) {
   TReplay replay = Sample();
   replay.Ended = false;
   replay.Checksums.pop_back();
-  const auto parsed = game::ParseReplay(game::SerializeReplay(replay));
+  const auto parsed = run::ParseReplay(run::SerializeReplay(replay));
   ASSERT_TRUE(std::holds_alternative<TReplay>(parsed));
   EXPECT_FALSE(std::get<TReplay>(parsed).Ended);
   EXPECT_EQ(std::get<TReplay>(parsed).Frames.size(), 130u);
 }
 
 TEST(ReplayFileTest, BrokenFilesAreRejectedWithTheReason) {
-  const std::vector<uint8_t> good = game::SerializeReplay(Sample());
+  const std::vector<uint8_t> good = run::SerializeReplay(Sample());
   const size_t header = 8 + 2 + 8 + 1 + 11 + 4;
   const size_t record = 1 + 13 + 4;
   struct TCase {
@@ -141,10 +141,10 @@ TEST(ReplayFileTest, ValuesOutOfRangeAreRejectedEvenWithAGoodChecksum) {
   TReplay replay;
   replay.Frames.resize(1);
   // A direction of +2 cannot be written through the format; forge one.
-  std::vector<uint8_t> bytes = game::SerializeReplay(replay);
+  std::vector<uint8_t> bytes = run::SerializeReplay(replay);
   const size_t at = bytes.size() - 18;
   bytes[at + 3] = 0x03;  // pad 1 X field = 3
-  const uint32_t crc = game::Crc32(std::span<const uint8_t>(bytes).subspan(at, 14));
+  const uint32_t crc = run::Crc32(std::span<const uint8_t>(bytes).subspan(at, 14));
   for (int i = 0; i < 4; ++i) bytes[at + 14 + i] = static_cast<uint8_t>(crc >> (8 * i));
   EXPECT_NE(ErrorOf(bytes).find("values out of range"), std::string::npos) << ErrorOf(bytes);
 }
@@ -153,19 +153,19 @@ TEST(ReplayFileTest, ChecksumsMustFollowTheFramesTheyFollow) {
   TReplay replay = Sample();
   replay.Checksums = {{60, 1}, {60, 2}};
   replay.Ended = false;
-  EXPECT_NE(ErrorOf(game::SerializeReplay(replay)).find("frame number out of order"),
+  EXPECT_NE(ErrorOf(run::SerializeReplay(replay)).find("frame number out of order"),
             std::string::npos);
 }
 
 TEST(ReplayFileTest, AMissingFileNamesTheReason) {
-  const auto loaded = game::LoadReplay("/nonexistent/folder/run.mrp");
+  const auto loaded = run::LoadReplay("/nonexistent/folder/run.mrp");
   ASSERT_TRUE(std::holds_alternative<TReplayError>(loaded));
   EXPECT_NE(std::get<TReplayError>(loaded).Message.find("cannot open"), std::string::npos);
 }
 
 TEST(ReplayFileTest, Crc32IsTheCommonOne) {
   const std::string text = "123456789";
-  EXPECT_EQ(game::Crc32({reinterpret_cast<const uint8_t*>(text.data()), text.size()}), 0xCBF43926u);
+  EXPECT_EQ(run::Crc32({reinterpret_cast<const uint8_t*>(text.data()), text.size()}), 0xCBF43926u);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "game/FrameInput.h"
+#include "run/FrameInput.h"
 
 #include "game/GameMain.h"
 #include "game/Main.h"
 
-namespace game {
+namespace run {
 
 namespace {
 
@@ -21,7 +21,7 @@ bool TFrameInput::operator==(const TFrameInput& Other) const {
          MouseY == Other.MouseY && FunctionKeys == Other.FunctionKeys && Inactive == Other.Inactive;
 }
 
-TFrameInput CaptureInput(const TGameMain& GameMain) {
+TFrameInput CaptureInput(const game::TGameMain& GameMain) {
   const engine::TQDJoyControl& joy = *GameMain.JoyControl;
   TFrameInput input;
   input.Pads = {joy.Pads[1], joy.Pads[2]};
@@ -35,7 +35,7 @@ TFrameInput CaptureInput(const TGameMain& GameMain) {
   return input;
 }
 
-void ApplyInput(TGameMain& GameMain, const TFrameInput& Input) {
+void ApplyInput(game::TGameMain& GameMain, const TFrameInput& Input) {
   engine::TQDJoyControl& joy = *GameMain.JoyControl;
   joy.Pads[1] = Input.Pads[0];
   joy.Pads[2] = Input.Pads[1];
@@ -48,4 +48,4 @@ void ApplyInput(TGameMain& GameMain, const TFrameInput& Input) {
   }
 }
 
-}  // namespace game
+}  // namespace run

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 
-#include "game/FrameInput.h"
 #include "game/InputSource.h"
+#include "run/FrameInput.h"
 
 namespace game {
-
 class TGameBattle;
+}  // namespace game
+
+namespace testing_support {
 
 // A simple player for long unattended runs: on the title it picks its game
 // type and starts; in a battle it flies about, moves the sight onto the
@@ -15,13 +17,13 @@ class TGameBattle;
 // pulls the sight in to raise the barrier when enemy shots come close; after
 // the game over it clicks back to the title. It replaces the devices' input,
 // and draws nothing from the game's generator, so runs stay reproducible.
-class TAutoPlayer : public TInputSource {
+class TAutoPlayer : public game::TInputSource {
  public:
   explicit TAutoPlayer(uint8_t AGameType, uint64_t ASeed = 1);
 
   bool WindowActive(bool Active) override;
-  void InputRead(TGameMain& GameMain) override;
-  void FrameEnd(TGameMain& GameMain) override;
+  void InputRead(game::TGameMain& GameMain) override;
+  void FrameEnd(game::TGameMain& GameMain) override;
 
   // Frames played so far.
   uint32_t Frames() const { return Frame; }
@@ -33,8 +35,8 @@ class TAutoPlayer : public TInputSource {
   int32_t GamesOver = 0;  // battles that ended back on the title
 
  private:
-  TFrameInput TitleInput(const TGameMain& GameMain);
-  TFrameInput BattleInput(const TGameBattle& Battle);
+  run::TFrameInput TitleInput(const game::TGameMain& GameMain);
+  run::TFrameInput BattleInput(const game::TGameBattle& Battle);
   // Its own small generator for the flight path (a 64-bit LCG).
   uint32_t NextRandom();
 
@@ -45,4 +47,4 @@ class TAutoPlayer : public TInputSource {
   int32_t FlyY = 0;
 };
 
-}  // namespace game
+}  // namespace testing_support

@@ -1,4 +1,4 @@
-#include "game/Session.h"
+#include "run/Session.h"
 
 #include <chrono>
 #include <filesystem>
@@ -7,18 +7,18 @@
 #include <variant>
 
 #include "config/ProgramFolder.h"
-#include "game/CommandLine.h"
 #include "game/GameMain.h"
-#include "game/Headless.h"
 #include "game/Main.h"
-#include "game/Replay.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/DGCarad.h"
 #include "platform/PngWriter.h"
 #include "platform/Random.h"
+#include "run/CommandLine.h"
+#include "run/Headless.h"
+#include "run/Replay.h"
 
-namespace game {
+namespace run {
 
 namespace {
 
@@ -64,7 +64,7 @@ bool OpenReplayFiles(const TRunOptions& Options, std::unique_ptr<TReplayRecorder
   return true;
 }
 
-void RunHeadless(platform::TApplication& Application, TMainForm& Form, THeadlessClock& Clock,
+void RunHeadless(platform::TApplication& Application, game::TMainForm& Form, THeadlessClock& Clock,
                  TRunSession& Session) {
   while (!Application.Terminated()) {
     Application.ProcessMessages();
@@ -83,12 +83,12 @@ TRunSession::TRunSession(const TRunOptions& AOptions, std::unique_ptr<TReplayRec
 
 TRunSession::~TRunSession() = default;
 
-void TRunSession::Begin(TMainForm& Form) {
+void TRunSession::Begin(game::TMainForm& Form) {
   if (Player) Player->Begin(*Form.GameMain);
   if (Recorder) Recorder->Begin(platform::RandSeed(), VersionText());
 }
 
-void TRunSession::Pump(TMainForm& Form, bool& Done) {
+void TRunSession::Pump(game::TMainForm& Form, bool& Done) {
   const uint32_t before = Frames_;
   const auto start = std::chrono::steady_clock::now();
   Form.AppIdle(Done);
@@ -99,7 +99,7 @@ void TRunSession::Pump(TMainForm& Form, bool& Done) {
   }
 }
 
-int TRunSession::Finish(TMainForm& Form) {
+int TRunSession::Finish(game::TMainForm& Form) {
   int status = 0;
   if (Recorder) {
     Recorder->Finish(*Form.GameMain);
@@ -134,12 +134,12 @@ bool TRunSession::WindowActive(bool Active) {
   return Active;
 }
 
-void TRunSession::InputRead(TGameMain& GameMain) {
+void TRunSession::InputRead(game::TGameMain& GameMain) {
   if (Player) Player->InputRead(GameMain);
   if (Recorder) Recorder->InputRead(GameMain);
 }
 
-void TRunSession::FrameEnd(TGameMain& GameMain) {
+void TRunSession::FrameEnd(game::TGameMain& GameMain) {
   ++Frames_;
   if (Player) Player->FrameEnd(GameMain);
   if (Recorder) Recorder->FrameEnd(GameMain);
@@ -148,7 +148,7 @@ void TRunSession::FrameEnd(TGameMain& GameMain) {
   if (Options.Frames && Frames_ >= *Options.Frames) GameMain.Form.Application.Terminate();
 }
 
-void TRunSession::TakeScreenshots(TGameMain& GameMain) {
+void TRunSession::TakeScreenshots(game::TGameMain& GameMain) {
   for (const TScreenshotRequest& shot : Options.Screenshots) {
     if (shot.Frame != Frames_) continue;
     std::string error;
@@ -174,7 +174,7 @@ int RunGame(const TRunOptions& Arguments) {
       options.Headless ? static_cast<platform::TClock&>(headlessClock) : systemClock;
   platform::TApplication application;
   application.Title = "MIRSEL";
-  auto form = std::make_unique<TMainForm>(application, clock);
+  auto form = std::make_unique<game::TMainForm>(application, clock);
   if (!AnyOption(options)) {
     // Ordinary play: nothing between the devices and the game.
     application.Run(systemClock);
@@ -196,4 +196,4 @@ int RunGame(const TRunOptions& Arguments) {
   return status;
 }
 
-}  // namespace game
+}  // namespace run

@@ -1,4 +1,4 @@
-#include "game/StateChecksum.h"
+#include "run/StateChecksum.h"
 
 #include <gtest/gtest.h>
 
@@ -51,11 +51,11 @@ TEST(StateChecksumTest, EveryPartOfTheBattleCounts) {
        }},
       {"pause", [&] { driver.Main().Paused = true; }},
   };
-  uint64_t last = game::GameStateChecksum(driver.Main());
-  EXPECT_EQ(game::GameStateChecksum(driver.Main()), last) << "reading changes nothing";
+  uint64_t last = run::GameStateChecksum(driver.Main());
+  EXPECT_EQ(run::GameStateChecksum(driver.Main()), last) << "reading changes nothing";
   for (const TChange& change : changes) {
     change.Apply();
-    const uint64_t now = game::GameStateChecksum(driver.Main());
+    const uint64_t now = run::GameStateChecksum(driver.Main());
     EXPECT_NE(now, last) << change.What;
     last = now;
   }
@@ -66,7 +66,7 @@ TEST(StateChecksumTest, LongDoublesCountByTheirValueOnly) {
   long double a = 1.25L, b = 1.25L;
   auto* raw = reinterpret_cast<unsigned char*>(&b);
   for (size_t i = 10; i < sizeof b; ++i) raw[i] = 0xA5;
-  game::TStateHash ha, hb;
+  run::TStateHash ha, hb;
   ha.Add(a);
   hb.Add(b);
   EXPECT_EQ(ha.Value, hb.Value);

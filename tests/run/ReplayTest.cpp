@@ -1,4 +1,4 @@
-#include "game/Replay.h"
+#include "run/Replay.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "game/GameMain.h"
 #include "game/GameTitle.h"
-#include "game/StateChecksum.h"
+#include "run/StateChecksum.h"
 #include "support/GameDriver.h"
 
 namespace {
@@ -31,7 +31,7 @@ void WindowEvent(SDL_WindowEventID Event) {
 // focus (which pauses), F1 and F2 are pressed, the mouse moves and clicks
 // with the cursor on the unused menu item.
 struct TRecorded {
-  game::TReplay Replay;
+  run::TReplay Replay;
   uint64_t FinalChecksum = 0;
   int32_t Cursor = 0;
 };
@@ -41,7 +41,7 @@ TRecorded RecordTitleRun() {
   TRecorded result;
   {
     TGameDriver driver;
-    game::TReplayRecorder recorder(std::make_unique<game::TReplayWriter>(file));
+    run::TReplayRecorder recorder(std::make_unique<run::TReplayWriter>(file));
     driver.Form->InputSource = &recorder;
     recorder.Begin(platform::RandSeed(), "test");
     driver.Frames(5);
@@ -67,14 +67,14 @@ TRecorded RecordTitleRun() {
     EXPECT_FALSE(driver.Main().Paused);
     EXPECT_TRUE(driver.Main().ShowFps);
     recorder.Finish(driver.Main());
-    result.FinalChecksum = game::GameStateChecksum(driver.Main());
+    result.FinalChecksum = run::GameStateChecksum(driver.Main());
     result.Cursor = driver.Main().Title->Cursor;
     driver.Form->InputSource = nullptr;
   }
-  auto loaded = game::LoadReplay(file);
+  auto loaded = run::LoadReplay(file);
   std::filesystem::remove(file);
-  EXPECT_TRUE(std::holds_alternative<game::TReplay>(loaded));
-  if (auto* replay = std::get_if<game::TReplay>(&loaded)) result.Replay = std::move(*replay);
+  EXPECT_TRUE(std::holds_alternative<run::TReplay>(loaded));
+  if (auto* replay = std::get_if<run::TReplay>(&loaded)) result.Replay = std::move(*replay);
   return result;
 }
 
@@ -88,9 +88,9 @@ struct TPlayed {
   std::string Report;
 };
 
-TPlayed Play(game::TReplay Replay) {
+TPlayed Play(run::TReplay Replay) {
   TGameDriver driver;
-  game::TReplayPlayer player(std::move(Replay));
+  run::TReplayPlayer player(std::move(Replay));
   driver.Form->InputSource = &player;
   player.Begin(driver.Main());
   // Real input meanwhile is ignored: the recording decides.
@@ -100,7 +100,7 @@ TPlayed Play(game::TReplay Replay) {
   TPlayed played{player.Diverged(),
                  player.Complete(),
                  player.Frames(),
-                 game::GameStateChecksum(driver.Main()),
+                 run::GameStateChecksum(driver.Main()),
                  driver.Main().Title->Cursor,
                  player.Report()};
   driver.Form->InputSource = nullptr;
@@ -109,7 +109,7 @@ TPlayed Play(game::TReplay Replay) {
 
 TEST(ReplayTest, ARecordedRunPlaysBackIdentically) {
   const TRecorded recorded = RecordTitleRun();
-  const game::TReplay& replay = recorded.Replay;
+  const run::TReplay& replay = recorded.Replay;
   ASSERT_TRUE(replay.Ended);
   ASSERT_GE(replay.Frames.size(), 130u);
   EXPECT_EQ(replay.Checksums.size(), replay.Frames.size() / 60 + 1);
@@ -129,7 +129,7 @@ TEST(ReplayTest, ARecordedRunPlaysBackIdentically) {
 }
 
 TEST(ReplayTest, AChangedInputIsCaughtAtTheNextChecksum) {
-  game::TReplay replay = RecordTitleRun().Replay;
+  run::TReplay replay = RecordTitleRun().Replay;
   ASSERT_GT(replay.Frames.size(), 100u);
   // F1 on frame 70, which the recorded run never had: the frame rate shows.
   replay.Frames[69].FunctionKeys |= 1;
@@ -140,7 +140,7 @@ TEST(ReplayTest, AChangedInputIsCaughtAtTheNextChecksum) {
 }
 
 TEST(ReplayTest, ALostFocusPausesTheReplayAsItPausedTheRun) {
-  game::TReplay replay = RecordTitleRun().Replay;
+  run::TReplay replay = RecordTitleRun().Replay;
   // Without the recorded focus loss the pause never comes, and F2 then pauses
   // instead of resuming: the state differs.
   for (auto& f : replay.Frames) f.Inactive = false;
@@ -148,7 +148,7 @@ TEST(ReplayTest, ALostFocusPausesTheReplayAsItPausedTheRun) {
 }
 
 TEST(ReplayTest, ARecordingWithoutFramesEndsAtOnce) {
-  game::TReplay replay;
+  run::TReplay replay;
   const TPlayed played = Play(replay);
   EXPECT_FALSE(played.Diverged);
   EXPECT_EQ(played.Frames, 0u);

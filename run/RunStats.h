@@ -5,8 +5,10 @@
 #include <vector>
 
 namespace game {
-
 class TGameMain;
+}  // namespace game
+
+namespace run {
 
 // Figures of a run for --stats: how long frames took to compute, how crowded
 // the battle got, how much memory the program used at most.
@@ -15,7 +17,7 @@ class TRunStats {
   // One frame's compute time, from the pump's start to the picture presented.
   void AddFrame(double Milliseconds) { FrameTimes.push_back(Milliseconds); }
   // The counts of the frame just run, for the peaks.
-  void Sample(const TGameMain& GameMain);
+  void Sample(const game::TGameMain& GameMain);
 
   // Several "name: value" lines.
   std::string Report() const;
@@ -29,4 +31,4 @@ class TRunStats {
 // The program's peak resident memory so far, in KiB.
 int64_t PeakMemoryKiB();
 
-}  // namespace game
+}  // namespace run

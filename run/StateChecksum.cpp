@@ -1,4 +1,4 @@
-#include "game/StateChecksum.h"
+#include "run/StateChecksum.h"
 
 #include <memory>
 #include <vector>
@@ -15,16 +15,16 @@
 #include "game/GameTitle.h"
 #include "platform/Random.h"
 
-namespace game {
+namespace run {
 
 namespace {
 
-void AddVector(TStateHash& H, TVector2 V) {
+void AddVector(TStateHash& H, platform::TVector2 V) {
   H.Add(V.X);
   H.Add(V.Y);
 }
 
-void AddTitle(TStateHash& H, const TGameTitle& Title) {
+void AddTitle(TStateHash& H, const game::TGameTitle& Title) {
   H.Add(Title.NextMode);
   H.Add(Title.Cursor);
   H.Add(Title.CursorHeld);
@@ -35,7 +35,7 @@ void AddTitle(TStateHash& H, const TGameTitle& Title) {
   for (const int32_t kind : Title.StarKinds) H.Add(kind);
 }
 
-void AddFighter(TStateHash& H, const TFighter& F) {
+void AddFighter(TStateHash& H, const game::TFighter& F) {
   AddVector(H, F.Velocity);
   H.Add(F.Heading);
   H.Add(F.WeaponState);
@@ -80,13 +80,13 @@ void AddShots(TStateHash& H, const std::vector<std::unique_ptr<T>>& List) {
   }
 }
 
-void AddShotManager(TStateHash& H, const TShot& Shot) {
+void AddShotManager(TStateHash& H, const game::TShot& Shot) {
   AddShots(H, Shot.NormalShots);
   AddShots(H, Shot.PowerShots);
   AddShots(H, Shot.Blasters);
 }
 
-void AddBattle(TStateHash& H, const TGameBattle& B) {
+void AddBattle(TStateHash& H, const game::TGameBattle& B) {
   H.Add(B.NextMode);
   H.Add(B.LevelCounter.Count);
   H.Add(B.SpawnTimer.Count);
@@ -124,7 +124,7 @@ void AddBattle(TStateHash& H, const TGameBattle& B) {
 
 }  // namespace
 
-uint64_t GameStateChecksum(const TGameMain& GameMain) {
+uint64_t GameStateChecksum(const game::TGameMain& GameMain) {
   TStateHash h;
   h.Add(GameMain.Mode);
   h.Add(GameMain.Paused);
@@ -133,8 +133,8 @@ uint64_t GameStateChecksum(const TGameMain& GameMain) {
   AddTitle(h, *GameMain.Title);
   // The battle is started afresh every time it is entered: outside it, its
   // leftovers decide nothing.
-  if (GameMain.Mode == ModeBattle) AddBattle(h, *GameMain.Battle);
+  if (GameMain.Mode == game::ModeBattle) AddBattle(h, *GameMain.Battle);
   return h.Value;
 }
 
-}  // namespace game
+}  // namespace run

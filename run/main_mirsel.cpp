@@ -1,0 +1,27 @@
+// MIRSEL: the game program.
+#include <iostream>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "run/CommandLine.h"
+#include "run/Session.h"
+
+int main(int argc, char** argv) {
+  // The command line is read before anything opens a window or a sound device.
+  const auto parsed = run::ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+  if (const auto* error = std::get_if<run::TCommandLineError>(&parsed)) {
+    std::cerr << "mirsel: " << error->Message << "\nTry 'mirsel --help' for more information.\n";
+    return run::kExitUsage;
+  }
+  const auto& options = std::get<run::TCommandLine>(parsed);
+  if (options.Help) {
+    std::cout << run::CommandLineHelp();
+    return 0;
+  }
+  if (options.Version) {
+    std::cout << run::VersionText() << '\n';
+    return 0;
+  }
+  return run::RunGame(options.Run);
+}
