@@ -1,9 +1,13 @@
 #include "config/IniFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <memory>
+#include <optional>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -13,6 +17,11 @@ namespace config {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+
+// Settings are a few hundred bytes; anything much larger is no settings file.
+constexpr uintmax_t kMaxFileSize = 1024 * 1024;
+
+constexpr std::chrono::minutes kStaleTemporaryAge{10};
 
 // Blanks and every control character are trimmed, as the game's settings have always been.
 bool IsBlank(char c) {
@@ -78,68 +87,174 @@ std::string ErrnoText(int err) {
   return std::generic_category().message(err);
 }
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+// A file descriptor closed when it goes out of scope.
+class FileHandle {
+ public:
+  explicit FileHandle(int fd) : fd_(fd) {}
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  // Closes now, for the writer that must know whether the close worked.
+  int Close() { return ::close(std::exchange(fd_, -1)); }
 
-// Reads the whole file; returns false with the reason when it exists but cannot be read.
+ private:
+  int fd_;
+};
+
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return ErrnoText(EISDIR);
+  if (S_ISFIFO(mode)) return "a pipe, not a regular file";
+  if (S_ISSOCK(mode)) return "a socket, not a regular file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a regular file";
+  return "not a regular file";
+}
+
+std::string TooLarge() {
+  return "larger than " + std::to_string(kMaxFileSize / (1024 * 1024)) + " MB";
+}
+
+// Reads the whole file; returns false with the reason when it exists but cannot be read. Only
+// a regular file of sane size is read: a pipe would wait for a writer for ever, and a device
+// such as /dev/zero never ends.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& text, std::string& error) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (status.type() == std::filesystem::file_type::not_found) return true;
-  if (ec) {
-    error = "cannot read " + path.string() + ": " + ec.message();
+  const auto fail = [&](const std::string& reason) {
+    error = "cannot read " + path.string() + ": " + reason;
     return false;
+  };
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return true;
+    return fail(ErrnoText(errno));
   }
-  if (std::filesystem::is_directory(status)) {
-    error = "cannot read " + path.string() + ": " + ErrnoText(EISDIR);
-    return false;
-  }
-  errno = 0;
-  FilePtr file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    error = "cannot read " + path.string() + ": " + ErrnoText(errno);
-    return false;
-  }
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, n);
-  if (std::ferror(file.get())) {
-    error = "cannot read " + path.string() + ": " + ErrnoText(errno ? errno : EIO);
-    return false;
+  if (!S_ISREG(info.st_mode)) return fail(KindOf(info.st_mode));
+  if (static_cast<uintmax_t>(info.st_size) > kMaxFileSize) return fail(TooLarge());
+  // Non-blocking, so that a pipe put there since the look above cannot hold the open.
+  const FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!file) return fail(ErrnoText(errno));
+  if (::fstat(file.get(), &info) != 0) return fail(ErrnoText(errno));
+  if (!S_ISREG(info.st_mode)) return fail(KindOf(info.st_mode));
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(ErrnoText(errno));
+    if (n == 0) break;
+    if (text.size() + static_cast<size_t>(n) > kMaxFileSize) return fail(TooLarge());
+    text.append(buffer, static_cast<size_t>(n));
   }
   return true;
 }
+
+// The file a save replaces: a symbolic link is followed to its end, so that links made by
+// players or by a launcher keep pointing at the settings.
+std::optional<std::filesystem::path> FollowLinks(std::filesystem::path path, std::string& error) {
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) return path;
+    const std::filesystem::path next = std::filesystem::read_symlink(path, ec);
+    if (ec) {
+      error = ec.message();
+      return std::nullopt;
+    }
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  error = ErrnoText(ELOOP);
+  return std::nullopt;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// Read-only by its mode, or for this user. The mode bits count on their own because root may
+// write anything, and a player who made the file read-only meant it.
+bool IsReadOnly(const std::filesystem::path& path, const struct stat& info) {
+  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+// Temporary files are named "<file>.tmp.<8 hex digits>".
+constexpr std::string_view kTemporaryTag = ".tmp.";
+constexpr size_t kTemporaryDigits = 8;
 
 // A name beside the file that no other save is using at the same moment.
 std::filesystem::path TemporaryName(const std::filesystem::path& path) {
   std::random_device device;
   const unsigned tag = device();
   char suffix[16];
-  std::snprintf(suffix, sizeof suffix, ".%08x", tag);
+  std::snprintf(suffix, sizeof suffix, "%08x", tag);
   std::filesystem::path tmp = path;
-  tmp += ".tmp";
+  tmp += kTemporaryTag;
   tmp += suffix;
   return tmp;
 }
 
-bool WriteWholeFile(const std::filesystem::path& path, std::string_view text, std::string& error) {
-  errno = 0;
-  FilePtr file(std::fopen(path.c_str(), "wbx"));
+bool IsTemporaryOf(const std::string& name, const std::string& file) {
+  if (name.size() != file.size() + kTemporaryTag.size() + kTemporaryDigits) return false;
+  if (name.compare(0, file.size(), file) != 0) return false;
+  if (name.compare(file.size(), kTemporaryTag.size(), kTemporaryTag) != 0) return false;
+  for (size_t i = file.size() + kTemporaryTag.size(); i < name.size(); ++i) {
+    if (HexDigit(name[i]) < 0) return false;
+  }
+  return true;
+}
+
+// Removes the temporary files that saves killed half-way left beside the file. A save takes
+// milliseconds, so one untouched for minutes is abandoned; a younger one may belong to a save
+// running right now in another program and is left alone.
+void RemoveStaleTemporaries(const std::filesystem::path& path) {
+  const std::string file = path.filename().string();
+  const auto cutoff = std::filesystem::file_time_type::clock::now() - kStaleTemporaryAge;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(FolderOf(path), ec)) {
+    std::error_code ignored;
+    if (!IsTemporaryOf(entry.path().filename().string(), file)) continue;
+    if (!entry.is_regular_file(ignored) || entry.is_symlink(ignored)) continue;
+    const auto written = entry.last_write_time(ignored);
+    if (!ignored && written < cutoff) std::filesystem::remove(entry.path(), ignored);
+  }
+}
+
+bool WriteFully(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// Writes a new file and waits until its data are on the disk, so that the rename that follows
+// can never put an empty file in place of the settings after a power cut. `mode` is the old
+// file's, kept for the new one; a new file gets the usual ones.
+bool WriteDurably(const std::filesystem::path& path, std::string_view text,
+                  std::optional<mode_t> mode, std::string& error) {
+  FileHandle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (!file) {
     error = ErrnoText(errno);
     return false;
   }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
-                       std::fflush(file.get()) == 0;
+  const bool done = WriteFully(file.get(), text) && (!mode || ::fchmod(file.get(), *mode) == 0) &&
+                    ::fsync(file.get()) == 0;
   const int err = errno;
-  const bool closed = std::fclose(file.release()) == 0;
-  if (!written || !closed) {
-    error = ErrnoText(err ? err : (errno ? errno : EIO));
+  if (file.Close() != 0 || !done) {
+    error = ErrnoText(done ? errno : err);
     return false;
   }
   return true;
+}
+
+// Makes the rename itself last. File systems that cannot sync a folder say EINVAL: nothing
+// more can be done there.
+bool SyncFolder(const std::filesystem::path& folder, std::string& error) {
+  const FileHandle dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir && (::fsync(dir.get()) == 0 || errno == EINVAL)) return true;
+  error = ErrnoText(errno);
+  return false;
 }
 
 }  // namespace
@@ -147,6 +262,15 @@ bool WriteWholeFile(const std::filesystem::path& path, std::string_view text, st
 TIniFile::TIniFile(std::filesystem::path path) : path_(std::move(path)) {
   std::string text;
   if (ReadWholeFile(path_, text, loadError_)) Parse(text);
+}
+
+TIniFile::TIniFile(std::filesystem::path path, std::string_view text, FromTextTag)
+    : path_(std::move(path)) {
+  Parse(text);
+}
+
+TIniFile TIniFile::FromText(std::filesystem::path path, std::string_view text) {
+  return TIniFile(std::move(path), text, FromTextTag{});
 }
 
 void TIniFile::Parse(std::string_view text) {
@@ -260,28 +384,35 @@ bool TIniFile::UpdateFile(std::string& error) {
     error = "not saved, " + loadError_;
     return false;
   }
-  const std::filesystem::path tmp = TemporaryName(path_);
   std::string reason;
-  if (!WriteWholeFile(tmp, Text(), reason)) {
-    std::error_code ignored;
-    std::filesystem::remove(tmp, ignored);
+  const auto fail = [&] {
     error = "cannot write " + path_.string() + ": " + reason;
     return false;
-  }
-  // Keep the permissions a player gave the file; a new file gets the usual ones.
-  std::error_code ec;
-  const auto old = std::filesystem::status(path_, ec);
-  if (!ec && std::filesystem::is_regular_file(old)) {
-    std::filesystem::permissions(tmp, old.permissions(), ec);
-  }
-  std::filesystem::rename(tmp, path_, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(tmp, ignored);
-    error = "cannot write " + path_.string() + ": " + ec.message();
+  };
+  const std::optional<std::filesystem::path> target = FollowLinks(path_, reason);
+  if (!target) return fail();
+  struct stat old {};
+  const bool exists = ::stat(target->c_str(), &old) == 0;
+  if (exists && S_ISREG(old.st_mode) && IsReadOnly(*target, old)) {
+    error = path_.string() + " is read-only";
     return false;
   }
-  return true;
+  RemoveStaleTemporaries(*target);
+  const std::filesystem::path tmp = TemporaryName(*target);
+  const std::optional<mode_t> mode =
+      exists && S_ISREG(old.st_mode) ? std::optional<mode_t>(old.st_mode & 07777) : std::nullopt;
+  std::error_code ec;
+  if (!WriteDurably(tmp, Text(), mode, reason)) {
+    std::filesystem::remove(tmp, ec);
+    return fail();
+  }
+  std::filesystem::rename(tmp, *target, ec);
+  if (ec) {
+    reason = ec.message();
+    std::filesystem::remove(tmp, ec);
+    return fail();
+  }
+  return SyncFolder(FolderOf(*target), reason) || fail();
 }
 
 }  // namespace config

@@ -20,8 +20,12 @@ class TIniFile {
  public:
   // Reads the whole file into memory. An absent file gives an empty set of sections.
   // A file that exists but cannot be read leaves LoadError() non-empty (the reason, naming the
-  // file).
+  // file): so does anything but a regular file (a pipe, a device) and a file over 1 MB.
   explicit TIniFile(std::filesystem::path path);
+
+  // Settings parsed from `text` by the same rules, without reading `path`; UpdateFile writes
+  // them there.
+  static TIniFile FromText(std::filesystem::path path, std::string_view text);
 
   const std::filesystem::path& FileName() const { return path_; }
   const std::string& LoadError() const { return loadError_; }
@@ -36,10 +40,13 @@ class TIniFile {
   void WriteInteger(std::string_view section, std::string_view key, int32_t value);
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
-  // Writes all sections back (CR LF) to a temporary file in the same folder, then renames it
-  // over the file, so an interrupted save never leaves a broken file. Returns false and sets
-  // `error` (naming the file and the reason) when it cannot write; the memory copy is kept.
-  // A file that could not be read is never overwritten: its other contents would be lost.
+  // Writes all sections back (CR LF) to a temporary file in the file's folder, syncs it to
+  // the disk, renames it over the file and syncs the folder, so neither an interrupted save
+  // nor a power cut leaves a broken or empty file. A symbolic link is followed and the file it
+  // leads to is replaced. Temporary files that earlier saves left behind more than a few
+  // minutes ago are removed. Returns false and sets `error` (naming the file and the reason)
+  // when it cannot write; the memory copy is kept. Never overwritten: a file that could not be
+  // read (its other contents would be lost) and a read-only file.
   bool UpdateFile(std::string& error);
 
   // The text UpdateFile writes.
@@ -59,6 +66,9 @@ class TIniFile {
     std::string name;
     std::vector<Line> lines;
   };
+
+  struct FromTextTag {};
+  TIniFile(std::filesystem::path path, std::string_view text, FromTextTag);
 
   void Parse(std::string_view text);
   const Section* FindSection(std::string_view name) const;

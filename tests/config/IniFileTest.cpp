@@ -1,11 +1,14 @@
 #include "config/IniFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -19,7 +22,7 @@ namespace {
 
 // A fresh folder per test, removed afterwards.
 class IniFileTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     std::random_device device;
     dir_ = fs::temp_directory_path() / ("mirsel_ini_" + std::to_string(device()));
@@ -227,6 +230,160 @@ TEST_F(IniFileTest, SaveReplacesTheFileAndKeepsItsPermissions) {
   ASSERT_TRUE(ini.UpdateFile(error)) << error;
   EXPECT_EQ(Slurp(path), "[Config]\r\nMoveKey=2\r\n\r\n");
   EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Only a regular file of sane size is read; anything else is reported like an unreadable file
+// and never overwritten.
+struct RefusedCase {
+  const char* what;
+  std::function<void(const fs::path&)> make;
+  const char* reason;
+};
+
+TEST_F(IniFileTest, OnlyRegularFilesOfSaneSizeAreRead) {
+  const RefusedCase cases[] = {
+      {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "pipe"},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "device"},
+      {"over 1 MB",
+       [](const fs::path& p) {
+         std::ofstream(p, std::ios::binary) << "[Config]\n" << std::string(1024 * 1024, ';');
+       },
+       "larger than 1 MB"},
+  };
+  const fs::path path = dir_ / "mirsel.ini";
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(path);
+    c.make(path);
+    const auto before = fs::symlink_status(path).type();
+    TIniFile ini(path);
+    EXPECT_NE(ini.LoadError().find(path.string()), std::string::npos) << ini.LoadError();
+    EXPECT_NE(ini.LoadError().find(c.reason), std::string::npos) << ini.LoadError();
+    EXPECT_EQ(ini.ReadInteger("Config", "MoveKey", -99), -99);
+    ini.WriteInteger("Config", "MoveKey", 2);
+    std::string error;
+    EXPECT_FALSE(ini.UpdateFile(error));
+    EXPECT_EQ(fs::symlink_status(path).type(), before);
+  }
+  // The limit itself is still a settings file.
+  fs::remove(path);
+  const std::string head = "[Config]\nMoveKey=2\n";
+  std::ofstream(path, std::ios::binary) << head << std::string(1024 * 1024 - head.size(), ';');
+  ASSERT_EQ(fs::file_size(path), 1024u * 1024u);
+  const TIniFile ini(path);
+  EXPECT_EQ(ini.LoadError(), "");
+  EXPECT_EQ(ini.ReadInteger("Config", "MoveKey", 0), 2);
+}
+
+// Saves over what players and launchers put in the file's place. `make` prepares the folder,
+// `check` looks at it after the save.
+struct SaveCase {
+  const char* what;
+  std::function<void(IniFileTest&)> make;
+  const char* error;  // nullptr: saved
+  std::function<void(IniFileTest&)> check;
+};
+
+constexpr const char* kSaved = "[Config]\r\nMoveKey=2\r\n\r\n";
+
+void SetAge(const fs::path& path, std::chrono::minutes age) {
+  fs::last_write_time(path, fs::file_time_type::clock::now() - age);
+}
+
+TEST_F(IniFileTest, SavesFollowLinksKeepReadOnlyFilesAndClearStaleTemporaries) {
+  const auto dir = [](IniFileTest& t) { return t.dir_; };
+  const SaveCase cases[] = {
+      {"relative link to a file in another folder",
+       [&](IniFileTest& t) {
+         fs::create_directory(dir(t) / "real");
+         t.Write("[Config]\nMoveKey=1\n", "real/settings.ini");
+         fs::create_symlink("real/settings.ini", dir(t) / "mirsel.ini");
+       },
+       nullptr,
+       [&](IniFileTest& t) {
+         EXPECT_TRUE(fs::is_symlink(dir(t) / "mirsel.ini"));
+         EXPECT_EQ(Slurp(dir(t) / "real/settings.ini"), kSaved);
+         EXPECT_EQ(t.FolderEntries().size(), 2u);
+         EXPECT_EQ(fs::directory_iterator(dir(t) / "real")->path().filename(), "settings.ini");
+       }},
+      {"absolute link to a link",
+       [&](IniFileTest& t) {
+         t.Write("[Config]\nMoveKey=1\n", "target.ini");
+         fs::create_symlink(dir(t) / "target.ini", dir(t) / "middle.ini");
+         fs::create_symlink(dir(t) / "middle.ini", dir(t) / "mirsel.ini");
+       },
+       nullptr,
+       [&](IniFileTest& t) {
+         EXPECT_TRUE(fs::is_symlink(dir(t) / "mirsel.ini"));
+         EXPECT_TRUE(fs::is_symlink(dir(t) / "middle.ini"));
+         EXPECT_EQ(Slurp(dir(t) / "target.ini"), kSaved);
+       }},
+      {"link to a file not made yet",
+       [&](IniFileTest& t) { fs::create_symlink("new.ini", dir(t) / "mirsel.ini"); }, nullptr,
+       [&](IniFileTest& t) {
+         EXPECT_TRUE(fs::is_symlink(dir(t) / "mirsel.ini"));
+         EXPECT_EQ(Slurp(dir(t) / "new.ini"), kSaved);
+       }},
+      {"read-only file",
+       [&](IniFileTest& t) {
+         fs::permissions(t.Write("[Config]\nMoveKey=1\n"),
+                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       "mirsel.ini is read-only",
+       [&](IniFileTest& t) {
+         EXPECT_EQ(Slurp(dir(t) / "mirsel.ini"), "[Config]\nMoveKey=1\n");
+         EXPECT_EQ(fs::status(dir(t) / "mirsel.ini").permissions(),
+                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         EXPECT_EQ(t.FolderEntries().size(), 1u);
+       }},
+      {"link to a read-only file",
+       [&](IniFileTest& t) {
+         fs::permissions(t.Write("[Config]\nMoveKey=1\n", "target.ini"), fs::perms::owner_read);
+         fs::create_symlink("target.ini", dir(t) / "mirsel.ini");
+       },
+       "mirsel.ini is read-only",
+       [&](IniFileTest& t) {
+         EXPECT_EQ(Slurp(dir(t) / "target.ini"), "[Config]\nMoveKey=1\n");
+         EXPECT_TRUE(fs::is_symlink(dir(t) / "mirsel.ini"));
+       }},
+      {"temporary files of killed saves",
+       [&](IniFileTest& t) {
+         t.Write("[Config]\nMoveKey=1\n");
+         SetAge(t.Write("half", "mirsel.ini.tmp.0badc0de"), std::chrono::minutes(60));
+         SetAge(t.Write("half", "mirsel.ini.tmp.0123abcd"), std::chrono::minutes(11));
+         // A save running now in another program, and names that are not ours.
+         SetAge(t.Write("busy", "mirsel.ini.tmp.89abcdef"), std::chrono::minutes(1));
+         SetAge(t.Write("mine", "mirsel.ini.tmp.notes"), std::chrono::minutes(60));
+         SetAge(t.Write("mine", "other.ini.tmp.0badc0de"), std::chrono::minutes(60));
+       },
+       nullptr,
+       [&](IniFileTest& t) {
+         std::vector<std::string> names = t.FolderEntries();
+         std::sort(names.begin(), names.end());
+         EXPECT_EQ(names,
+                   (std::vector<std::string>{"mirsel.ini", "mirsel.ini.tmp.89abcdef",
+                                             "mirsel.ini.tmp.notes", "other.ini.tmp.0badc0de"}));
+         EXPECT_EQ(Slurp(dir(t) / "mirsel.ini"), kSaved);
+       }},
+  };
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    c.make(*this);
+    TIniFile ini(dir_ / "mirsel.ini");
+    ASSERT_EQ(ini.LoadError(), "");
+    ini.WriteInteger("Config", "MoveKey", 2);
+    std::string error;
+    EXPECT_EQ(ini.UpdateFile(error), c.error == nullptr);
+    if (c.error) {
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    } else {
+      EXPECT_EQ(error, "");
+    }
+    c.check(*this);
+  }
 }
 
 }  // namespace
