@@ -4,12 +4,14 @@
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
 #include <QStyle>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <initializer_list>
 #include <string>
 
@@ -184,10 +186,12 @@ void TMainForm::FitCaption(QRadioButton* button) {
 }
 
 void TMainForm::BuildInfoMessage() {
-  infoMessage_ = new QPlainTextEdit(FreeAreaText(), this);
+  infoMessage_ = new QTextEdit(this);
   infoMessage_->setObjectName(QStringLiteral("InfoMessage"));
   infoMessage_->setGeometry(0, 206, 376, 42);
   infoMessage_->setReadOnly(true);
+  infoMessage_->setAcceptRichText(false);
+  infoMessage_->setUndoRedoEnabled(false);
   infoMessage_->setFocusPolicy(Qt::ClickFocus);
   infoMessage_->setFrameStyle(QFrame::Box | QFrame::Sunken);
   infoMessage_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -196,6 +200,7 @@ void TMainForm::BuildInfoMessage() {
   QPalette palette = infoMessage_->palette();
   palette.setColor(QPalette::Base, palette.color(QPalette::Button));
   infoMessage_->setPalette(palette);
+  ShowInfo(FreeAreaText());
 }
 
 void TMainForm::SetTabOrder() {
@@ -272,7 +277,15 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::ShowInfo(const QString& text) {
-  if (infoMessage_->toPlainText() != text) infoMessage_->setPlainText(text);
+  if (infoMessage_->toPlainText() == text) return;
+  infoMessage_->setPlainText(text);
+  // The memo holds three lines of the 12-pixel font, spaced 12 pixels apart as the Windows font
+  // spaced them. IPA P Gothic asks for 13, which cut the bottom off the third line.
+  QTextBlockFormat spacing;
+  spacing.setLineHeight(infoMessage_->font().pixelSize(), QTextBlockFormat::FixedHeight);
+  QTextCursor all(infoMessage_->document());
+  all.select(QTextCursor::Document);
+  all.mergeBlockFormat(spacing);
 }
 
 void TMainForm::FormMouseMove() {

@@ -10,8 +10,8 @@
 
 class QEvent;
 class QMouseEvent;
-class QPlainTextEdit;
 class QRadioButton;
+class QTextEdit;
 
 namespace settings {
 
@@ -78,7 +78,7 @@ class TMainForm : public QWidget {
 
   std::filesystem::path iniPath_;
   std::unique_ptr<TDialogStyle> style_;
-  QPlainTextEdit* infoMessage_ = nullptr;
+  QTextEdit* infoMessage_ = nullptr;
   std::vector<std::pair<QObject*, Handler>> mouseMoveHandlers_;
 };
 

@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRawFont>
@@ -13,6 +12,7 @@
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QWindow>
 #include <memory>
 
@@ -66,6 +66,7 @@ class MainFormTest : public QObject {
   void unwritableFileIsReported();
   void unreadableFileIsReportedAndDefaultsShown();
   void japaneseGlyphsAreDrawn();
+  void memoShowsThreeWholeLines();
 
  private:
   QString IniPath() const { return dir_->filePath(QStringLiteral("mirsel.ini")); }
@@ -103,7 +104,7 @@ QString MainFormTest::Checked(const char* group) const {
 }
 
 QString MainFormTest::Memo() const {
-  return form_->findChild<QPlainTextEdit*>("InfoMessage")->toPlainText();
+  return form_->findChild<QTextEdit*>("InfoMessage")->toPlainText();
 }
 
 QPoint MainFormTest::CentreOf(const char* name) const {
@@ -169,7 +170,7 @@ void MainFormTest::layout() {
   if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
   if (auto* g = qobject_cast<QGroupBox*>(w)) text = g->title();
   if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
-  if (auto* m = qobject_cast<QPlainTextEdit*>(w)) text = m->toPlainText();
+  if (auto* m = qobject_cast<QTextEdit*>(w)) text = m->toPlainText();
   QCOMPARE(text, caption);
 }
 
@@ -184,7 +185,7 @@ void MainFormTest::windowAndFont() {
   QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
                      Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint)));
   // The Windows font where it exists, its metric twin IPA P Gothic here; 12 pixels high.
-  const QFontInfo info(form.findChild<QPlainTextEdit*>("InfoMessage")->font());
+  const QFontInfo info(form.findChild<QTextEdit*>("InfoMessage")->font());
   QVERIFY2(QStringList({"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic", "IPA Pゴシック"})
                .contains(info.family()),
            qPrintable(info.family()));
@@ -454,7 +455,7 @@ void MainFormTest::unreadableFileIsReportedAndDefaultsShown() {
 
 void MainFormTest::japaneseGlyphsAreDrawn() {
   TMainForm& form = Open(IniPath());
-  auto* memo = form.findChild<QPlainTextEdit*>("InfoMessage");
+  auto* memo = form.findChild<QTextEdit*>("InfoMessage");
   const QRawFont raw = QRawFont::fromFont(memo->font());
   for (const char32_t c : {U'項', U'ま', U'説', U'。'}) QVERIFY(raw.supportsCharacter(c));
   const QImage picture = form.grab().toImage();
@@ -467,6 +468,50 @@ void MainFormTest::japaneseGlyphsAreDrawn() {
       for (int x = 2; x < 200; ++x) dark += qGray(picture.pixel(x, y)) < 96;
     }
     QVERIFY2(dark > 150, qPrintable(QString::number(dark)));
+  }
+}
+
+void MainFormTest::memoShowsThreeWholeLines() {
+  TMainForm& form = Open(IniPath());
+  auto* memo = form.findChild<QTextEdit*>("InfoMessage");
+  const QSize size = memo->size();
+  const int frame = memo->frameWidth();
+  const QRect content(frame, frame, size.width() - 2 * frame, size.height() - 2 * frame);
+  // The rows inside the frame that hold some dark text pixel.
+  const auto textRows = [&](const QImage& picture) {
+    QList<int> rows;
+    for (int y = frame; y < picture.height() - frame; ++y) {
+      bool dark = false;
+      for (int x = content.left(); x <= content.right() && !dark; ++x) {
+        dark = qGray(picture.pixel(x, y)) < 128;
+      }
+      if (dark) rows << y;
+    }
+    return rows;
+  };
+  using Hover = void (TMainForm::*)();
+  const Hover groups[] = {&TMainForm::D3DFormatGroupMouseMove, &TMainForm::MoveKeyGroupMouseMove,
+                          &TMainForm::FilterGroupMouseMove, &TMainForm::ScreenGroupMouseMove,
+                          &TMainForm::SizeGroupMouseMove};
+  for (const Hover hover : groups) {
+    (form.*hover)();
+    const QImage inBox = memo->grab().toImage();
+    // The same memo with room below draws the text whole: whatever of it lies below the box's
+    // content area is what the box cuts off.
+    memo->resize(size.width(), 120);
+    const QImage whole = memo->grab().toImage();
+    memo->resize(size);
+    const QList<int> rows = textRows(whole);
+    QVERIFY2(!rows.isEmpty(), qPrintable(Memo()));
+    int lines = 1;
+    for (qsizetype i = 1; i < rows.size(); ++i) lines += rows[i] != rows[i - 1] + 1;
+    QVERIFY2(lines == 3, qPrintable(Memo()));
+    QVERIFY2(rows.last() <= content.bottom(),
+             qPrintable(QStringLiteral("text down to row %1, box content ends at row %2: %3")
+                            .arg(rows.last())
+                            .arg(content.bottom())
+                            .arg(Memo())));
+    QVERIFY2(inBox.copy(content) == whole.copy(content), qPrintable(Memo()));
   }
 }
 
