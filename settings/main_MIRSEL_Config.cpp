@@ -6,10 +6,12 @@
 #include <optional>
 
 #include "config/ProgramFolder.h"
+#include "settings/DisplayCheck.h"
 #include "settings/MainForm.h"
 
 namespace {
 
+constexpr int kExitNoDisplay = 1;
 constexpr int kExitUsage = 2;
 
 // --help and --version are answered before Qt starts, so they work without a display.
@@ -38,7 +40,8 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
                  "  -h, --help     show this help and exit\n"
                  "      --version  show the version and exit\n"
                  "\n"
-                 "Exit status: 0 when the dialog is closed, 2 for a bad command line.\n";
+                 "Exit status: 0 when the dialog is closed, 1 without a display, 2 for a bad\n"
+                 "command line.\n";
     return 0;
   }
   if (version) {
@@ -52,6 +55,10 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (const auto status = AnswerCommandLine(argc, argv)) return *status;
+  if (const auto missing = settings::MissingDisplay()) {
+    std::cerr << "MIRSEL_Config: no display (" << *missing << ")\n";
+    return kExitNoDisplay;
+  }
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("MIRSEL_Config"));
