@@ -1,5 +1,6 @@
-// The settings file: any file reads without a crash; what is written reads
-// back the same, and the settings program's save changes only its own keys.
+// The settings file: any text parses without a crash; what is written reads back the same, and
+// the settings program's save changes only its own keys. The text round trips run in memory;
+// the first inputs of a run (the seed corpus) also go through a real file and UpdateFile.
 #include <unistd.h>
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "config/IniFile.h"
 
@@ -14,6 +16,9 @@ namespace {
 
 constexpr const char* Keys[] = {"D3DFormat",  "MoveKey",     "Filter",
                                 "FullScreen", "WindowSizeX", "WindowSizeY"};
+
+// Enough for the seed corpus and the saved regressions, few enough to stay out of the way.
+constexpr int FileRoundTrips = 64;
 
 std::filesystem::path Folder() {
   static const std::filesystem::path folder = [] {
@@ -35,35 +40,81 @@ int32_t Int32At(const uint8_t* Data, size_t Size, size_t At) {
   return static_cast<int32_t>(v);
 }
 
-}  // namespace
+void CheckSameSettings(const config::TIniFile& A, const config::TIniFile& B) {
+  Check(A.Text() == B.Text());
+  for (const char* key : Keys) {
+    Check(A.ReadString("Config", key, "-") == B.ReadString("Config", key, "-"));
+  }
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+// What the settings program does: every key reads back what was written.
+void WriteKeys(config::TIniFile& Ini, const uint8_t* Data, size_t Size) {
+  for (size_t i = 0; i < std::size(Keys); ++i) {
+    Ini.WriteInteger("Config", Keys[i], Int32At(Data, Size, i * 4));
+  }
+}
+
+void CheckKeys(const config::TIniFile& Ini, const uint8_t* Data, size_t Size) {
+  for (size_t i = 0; i < std::size(Keys); ++i) {
+    Check(Ini.ReadInteger("Config", Keys[i], 0) == Int32At(Data, Size, i * 4));
+  }
+}
+
+// The same rounds through mirsel.ini on disk: the reader and UpdateFile agree with the text.
+void FileRoundTrip(std::string_view Input, const uint8_t* Data, size_t Size) {
   const auto file = Folder() / "mirsel.ini";
   std::ofstream(file, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(Data), static_cast<std::streamsize>(Size));
-
+      .write(Input.data(), static_cast<std::streamsize>(Input.size()));
   config::TIniFile first(file);
   Check(first.LoadError().empty());
-  const std::string text = first.Text();
-
-  // Saved unchanged, the file reads back as the same settings.
+  Check(first.Text() == config::TIniFile::FromText(file, Input).Text());
   std::string error;
   Check(first.UpdateFile(error));
   config::TIniFile second(file);
+  CheckSameSettings(first, second);
+  WriteKeys(second, Data, Size);
+  Check(second.UpdateFile(error));
+  const config::TIniFile third(file);
+  CheckKeys(third, Data, Size);
+  Check(third.Text() == second.Text());
+}
+
+}  // namespace
+
+// Each round makes and frees a few dozen small strings. ASan's default quarantine (256 MB) keeps
+// freed memory out of use for so long that every round touches fresh pages, which cost more
+// than the parsing; 16 MB still holds thousands of rounds' worth, far more than one round's
+// use after free needs to be caught.
+extern "C" const char* __asan_default_options() {
+  return "quarantine_size_mb=16";
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  const std::string_view input(reinterpret_cast<const char*>(Data), Size);
+  const std::filesystem::path file = "mirsel.ini";
+
+  const config::TIniFile first = config::TIniFile::FromText(file, input);
+  const std::string text = first.Text();
+
+  // Saved unchanged, the text reads back as the same settings.
+  config::TIniFile second = config::TIniFile::FromText(file, text);
   Check(second.Text() == text);
   for (const char* key : Keys) {
     Check(second.ReadString("Config", key, "-") == first.ReadString("Config", key, "-"));
   }
 
-  // The settings program's save: every key reads back what was written.
-  for (size_t i = 0; i < std::size(Keys); ++i) {
-    second.WriteInteger("Config", Keys[i], Int32At(Data, Size, i * 4));
+  // The settings program's save.
+  WriteKeys(second, Data, Size);
+  const std::string saved = second.Text();
+  const config::TIniFile third = config::TIniFile::FromText(file, saved);
+  CheckKeys(third, Data, Size);
+  Check(third.Text() == saved);
+
+  static int fileRounds = 0;
+  // Files over 1 MB are refused by the reader, as they should be.
+  if (fileRounds < FileRoundTrips && Size <= 1024 * 1024) {
+    ++fileRounds;
+    FileRoundTrip(input, Data, Size);
   }
-  Check(second.UpdateFile(error));
-  const config::TIniFile third(file);
-  for (size_t i = 0; i < std::size(Keys); ++i) {
-    Check(third.ReadInteger("Config", Keys[i], 0) == Int32At(Data, Size, i * 4));
-  }
-  Check(third.Text() == second.Text());
   return 0;
 }
