@@ -248,11 +248,12 @@ bool WriteDurably(const std::filesystem::path& path, std::string_view text,
   return true;
 }
 
-// Makes the rename itself last. File systems that cannot sync a folder say EINVAL: nothing
-// more can be done there.
+// Makes the rename itself last. The file is in place by now: a folder that cannot be opened
+// or a file system that cannot sync one (EINVAL) leaves nothing more to do, and only a failed
+// sync is reported.
 bool SyncFolder(const std::filesystem::path& folder, std::string& error) {
   const FileHandle dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir && (::fsync(dir.get()) == 0 || errno == EINVAL)) return true;
+  if (!dir || ::fsync(dir.get()) == 0 || errno == EINVAL) return true;
   error = ErrnoText(errno);
   return false;
 }
