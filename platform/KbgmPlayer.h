@@ -19,9 +19,10 @@ class TKbgmPlayer {
   // Fade times count in fifths of a second: 5 is a one-second fade.
   static constexpr int FadeUnitMs = 200;
   // The synthesizer's gain at full music volume: the loudest passages of the
-  // tunes played alone peak near -10 dBFS, leaving room for the effects.
-  // (FluidSynth's own default is 0.2; SDL_mixer's full volume is 1.2.)
-  static constexpr double MasteredGain = 0.5;
+  // tunes played alone peak near -13 dBFS, under the warnings and the
+  // fighter's damage, and leave room for the effects. (FluidSynth's own
+  // default is 0.2; SDL_mixer's full volume is 1.2.)
+  static constexpr double MasteredGain = 0.35;
 
   explicit TKbgmPlayer(TDDSD& DDSD);
   ~TKbgmPlayer();
