@@ -120,8 +120,11 @@ TDDSD::TDDSD(int ChannelCount) {
   int frequency = MixFrequency, channels = MixChannels;
   Uint16 format = MixFormat;
   Mix_QuerySpec(&frequency, &format, &channels);
-  Limiter = std::make_unique<TLimiter>(frequency, channels);
-  Mix_SetPostMix(LimitMix, Limiter.get());
+  // The format is kept (no change of it allowed above); the limiter reads floats.
+  if (format == MixFormat) {
+    Limiter = std::make_unique<TLimiter>(frequency, channels);
+    Mix_SetPostMix(LimitMix, Limiter.get());
+  }
   Mix_AllocateChannels(ChannelCount);
   Open = true;
 }
