@@ -71,7 +71,7 @@ Signal HullCrunch(float seconds, uint32_t seed) {
 Signal MakeEnemyBomb0() {
   Signal out = Explosion({0.55f, 150.0f, 5000.0f, 120.0f, 11});
   Reverb(out, 0.3f, 0.4f, 0.15f, 0.15f);
-  Finish(out, 0.7f, 0.08f);
+  Finish(out, 0.08f);
   return out;
 }
 
@@ -79,7 +79,7 @@ Signal MakeEnemyBomb1() {
   Signal out = Explosion({0.8f, 120.0f, 4200.0f, 160.0f, 21});
   MixInto(out, Explosion({0.5f, 170.0f, 6000.0f, 90.0f, 22}), 0.45f, 0.09f);
   Reverb(out, 0.45f, 0.4f, 0.18f, 0.25f);
-  Finish(out, 0.8f, 0.12f);
+  Finish(out, 0.12f);
   return out;
 }
 
@@ -89,7 +89,7 @@ Signal MakeEnemyBomb2() {
   MixInto(out, Explosion({0.7f, 150.0f, 6000.0f, 150.0f, 32}), 0.55f, 0.16f);
   MixInto(out, Explosion({1.1f, 80.0f, 3000.0f, 120.0f, 33}), 0.8f, 0.34f);
   Reverb(out, 0.6f, 0.35f, 0.2f, 0.35f);
-  Finish(out, 0.85f, 0.15f);
+  Finish(out, 0.15f);
   return out;
 }
 
@@ -97,7 +97,7 @@ Signal MakeFighterBomb0() {
   Signal out = HullCrunch(0.35f, 41);
   MixInto(out, Explosion({0.9f, 130.0f, 5500.0f, 260.0f, 42}), 1.0f, 0.02f);
   Reverb(out, 0.55f, 0.4f, 0.2f, 0.3f);
-  Finish(out, 0.85f, 0.15f);
+  Finish(out, 0.15f);
   return out;
 }
 
@@ -108,7 +108,7 @@ Signal MakeFighterBomb1() {
   MixInto(out, Explosion({0.6f, 180.0f, 7000.0f, 200.0f, 53}), 0.5f, 0.22f);
   MixInto(out, Explosion({1.7f, 70.0f, 3500.0f, 160.0f, 54}), 1.0f, 0.45f);
   Reverb(out, 0.8f, 0.3f, 0.3f, 0.4f);
-  Finish(out, 0.9f, 0.3f);
+  Finish(out, 0.3f);
   return out;
 }
 
@@ -120,7 +120,7 @@ Signal MakePowerBlast() {
   Signal out = Explosion({0.75f, 160.0f, 7000.0f, 220.0f, 61});
   MixInto(out, snap, 0.6f);
   Reverb(out, 0.5f, 0.3f, 0.2f, 0.25f);
-  Finish(out, 0.8f, 0.1f);
+  Finish(out, 0.1f);
   return out;
 }
 

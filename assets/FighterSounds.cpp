@@ -39,7 +39,7 @@ Signal MakeNormalShot() {
   MixInto(out, sub, 0.5f);
   MixInto(out, click, 0.5f);
   ApplyGain(out, Percussive(0.002f, 0.14f));
-  Finish(out, 0.42f, 0.02f);
+  Finish(out, 0.02f);
   return out;
 }
 
@@ -61,7 +61,7 @@ Signal MakeBlasterCharge() {
   MixInto(out, halo, 0.25f);
   MixInto(out, air, 0.5f);
   ApplyGain(out, Curve{{0.0f, 0.0f}, {0.05f, 0.35f}, {0.42f, 1.0f}, {0.5f, 0.8f}, {seconds, 0.0f}});
-  Finish(out, 0.55f, 0.05f);
+  Finish(out, 0.05f);
   return out;
 }
 
@@ -86,7 +86,7 @@ Signal MakeBlasterFire() {
   MixInto(out, zap, 0.4f);
   MixInto(out, burst, 0.9f);
   Reverb(out, 0.5f, 0.4f, 0.2f, 0.2f);
-  Finish(out, 0.8f, 0.08f);
+  Finish(out, 0.08f);
   return out;
 }
 
@@ -102,7 +102,7 @@ Signal MakeBlasterHold() {
   LowPass(roar, Curve(3500.0f));
   RingModulate(roar, Curve(41.0f), 0.5f);
   ApplyGain(roar, Curve{{0.0f, 0.0f}, {0.008f, 1.0f}, {0.06f, 0.8f}, {seconds, 0.0f}});
-  Finish(roar, 0.45f, 0.01f);
+  Finish(roar, 0.01f);
   return roar;
 }
 
@@ -121,7 +121,7 @@ Signal MakeBarrierRaise() {
   MixInto(out, shimmer, 0.8f);
   ApplyGain(out, Swell(0.03f, 0.12f, 0.5f));
   Reverb(out, 0.5f, 0.5f, 0.2f, 0.2f);
-  Finish(out, 0.55f, 0.06f);
+  Finish(out, 0.06f);
   return out;
 }
 
@@ -133,7 +133,7 @@ Signal MakeBarrierHold() {
   MixInto(hum, Oscillator(Waveform::Sine, Curve(220.5f), seconds), 0.35f);
   MixInto(hum, FmTone(Curve(331.0f), 1.41f, Curve(1.5f), seconds), 0.2f);
   ApplyGain(hum, Curve{{0.0f, 0.0f}, {0.03f, 1.0f}, {0.12f, 0.7f}, {seconds, 0.0f}});
-  Finish(hum, 0.32f, 0.02f);
+  Finish(hum, 0.02f);
   return hum;
 }
 
@@ -150,7 +150,7 @@ Signal MakeShieldHit() {
   MixInto(out, ring, 0.6f);
   MixInto(out, crack, 1.2f);
   RingModulate(out, Curve(63.0f), 0.4f);
-  Finish(out, 0.55f, 0.03f);
+  Finish(out, 0.03f);
   return out;
 }
 
@@ -166,7 +166,7 @@ Signal MakeShieldRecover() {
           0.3f);
   ApplyGain(out, [](float t) { return 0.8f + 0.2f * std::sin(kTwoPi * 14.0f * t); });
   ApplyGain(out, Swell(0.06f, 0.2f, 0.24f));
-  Finish(out, 0.38f, 0.04f);
+  Finish(out, 0.04f);
   return out;
 }
 
@@ -176,7 +176,7 @@ Signal MakeBankFull() {
   MixInto(out, Bell(1318.5f, 0.5f, 1.2f), 0.6f);
   MixInto(out, Bell(1975.5f, 0.55f, 1.0f), 0.5f, 0.08f);
   Reverb(out, 0.4f, 0.5f, 0.15f, 0.15f);
-  Finish(out, 0.42f, 0.05f);
+  Finish(out, 0.05f);
   return out;
 }
 
@@ -194,7 +194,7 @@ Signal MakeBankChange() {
     MixInto(out, blip, 0.35f, at);
     at += 0.055f;
   }
-  Finish(out, 0.42f, 0.01f);
+  Finish(out, 0.01f);
   return out;
 }
 

@@ -1,5 +1,7 @@
 #include "assets/MusicStage.h"
 
+#include <cmath>
+
 #include "assets/Score.h"
 
 namespace assets {
@@ -49,15 +51,23 @@ uint32_t At(int bar) {
   return Bars(bar);
 }
 
+// The band's channel volumes sit 6 dB under their mix as written (a channel
+// volume counts as 40 log10 of its value): the dense stage score would
+// otherwise peak some 7 dB above the title's, and one synthesizer gain plays
+// both tunes.
+int Level(int volume) {
+  return static_cast<int>(std::lround(volume * 0.708));
+}
+
 struct StageBand {
   explicit StageBand(MidiFile& file)
-      : bass(file.AddTrack("Synth bass"), {"Synth bass", 0, 38, 88, 64, 30, 0}),
-        guitar(file.AddTrack("Guitar"), {"Guitar", 1, 29, 88, 40, 50, 0}),
-        lead(file.AddTrack("Saw lead"), {"Saw lead", 2, 81, 100, 68, 70, 40}),
-        brass(file.AddTrack("Synth brass"), {"Synth brass", 3, 62, 80, 84, 70, 20}),
-        strings(file.AddTrack("Synth strings"), {"Synth strings", 4, 50, 74, 50, 90, 40}),
-        arp(file.AddTrack("Square arpeggio"), {"Square arpeggio", 5, 80, 56, 96, 80, 0}),
-        drums(file.AddTrack("Drums"), 92, 45) {}
+      : bass(file.AddTrack("Synth bass"), {"Synth bass", 0, 38, Level(88), 64, 30, 0}),
+        guitar(file.AddTrack("Guitar"), {"Guitar", 1, 29, Level(88), 40, 50, 0}),
+        lead(file.AddTrack("Saw lead"), {"Saw lead", 2, 81, Level(100), 68, 70, 40}),
+        brass(file.AddTrack("Synth brass"), {"Synth brass", 3, 62, Level(80), 84, 70, 20}),
+        strings(file.AddTrack("Synth strings"), {"Synth strings", 4, 50, Level(74), 50, 90, 40}),
+        arp(file.AddTrack("Square arpeggio"), {"Square arpeggio", 5, 80, Level(56), 96, 80, 0}),
+        drums(file.AddTrack("Drums"), Level(92), 45) {}
 
   Part bass;
   Part guitar;

@@ -20,7 +20,7 @@ Signal MakeEnemyShot0() {
   BandPass(hiss, Curve(2200.0f), 2.0f);
   ApplyGain(hiss, Percussive(0.001f, 0.05f));
   MixInto(out, hiss, 0.4f);
-  Finish(out, 0.33f, 0.015f);
+  Finish(out, 0.015f);
   return out;
 }
 
@@ -30,7 +30,7 @@ Signal MakeEnemyCharge() {
   Signal out = FmTone(Curve{{0.0f, 260.0f}, {0.22f, 1100.0f, kExp}, {seconds, 1150.0f}}, 2.0f,
                       Curve{{0.0f, 0.5f}, {0.22f, 3.0f}}, seconds);
   ApplyGain(out, Curve{{0.0f, 0.0f}, {0.03f, 0.6f}, {0.2f, 1.0f}, {seconds, 0.0f}});
-  Finish(out, 0.28f, 0.02f);
+  Finish(out, 0.02f);
   return out;
 }
 
@@ -48,7 +48,7 @@ Signal MakeEnemyShot1() {
   MixInto(out, zap, 0.5f);
   MixInto(out, burst, 0.6f);
   Reverb(out, 0.45f, 0.4f, 0.18f, 0.2f);
-  Finish(out, 0.65f, 0.06f);
+  Finish(out, 0.06f);
   return out;
 }
 
@@ -57,7 +57,7 @@ Signal MakeEnemyShot2() {
   Signal out;
   MixInto(out, Bolt(Waveform::Square, 900.0f, 240.0f, 0.11f, 0.4f), 0.6f);
   MixInto(out, Bolt(Waveform::Square, 860.0f, 225.0f, 0.11f, 0.4f), 0.5f, 0.025f);
-  Finish(out, 0.36f, 0.015f);
+  Finish(out, 0.015f);
   return out;
 }
 
@@ -75,7 +75,7 @@ Signal MakeBoltHit() {
   MixInto(out, tick, 0.5f);
   MixInto(out, tock, 0.5f);
   MixInto(out, spray, 0.5f);
-  Finish(out, 0.32f, 0.01f);
+  Finish(out, 0.01f);
   return out;
 }
 
@@ -91,7 +91,7 @@ Signal MakeBeamHit() {
   MixInto(out, sizzle, 0.8f);
   MixInto(out, sparks, 0.7f);
   ApplyGain(out, Percussive(0.002f, seconds));
-  Finish(out, 0.36f, 0.012f);
+  Finish(out, 0.012f);
   return out;
 }
 

@@ -1,6 +1,7 @@
 #include "assets/Sounds.h"
 
 #include <array>
+#include <cmath>
 
 #include "assets/Explosions.h"
 #include "assets/FighterSounds.h"
@@ -21,7 +22,7 @@ Signal MenuBell(float pitch, float seconds) {
 Signal MakeSelect() {
   Signal out = MenuBell(1568.0f, 0.1f);
   MixInto(out, Oscillator(Waveform::Sine, Curve(3136.0f), 0.04f), 0.1f);
-  Finish(out, 0.32f, 0.01f);
+  Finish(out, 0.01f);
   return out;
 }
 
@@ -34,29 +35,51 @@ Signal MakeDecide() {
     at += 0.06f;
   }
   Reverb(out, 0.45f, 0.5f, 0.15f, 0.1f);
-  Finish(out, 0.5f, 0.04f);
+  Finish(out, 0.04f);
   return out;
 }
 
 struct SoundFile {
   const char* name;
   Signal (*make)();
+  float peakDb;  // the loudest sample, dBFS
 };
 
+// The balance of the game's sounds, in one place. Every sound peaks at -6 dBFS
+// or below, so that the music and a few sounds at once still fit under full
+// scale. Loudest are the warnings and the fighter's damage, which the player
+// must not miss over the music; the sounds that repeat through a fight (the
+// volley, the beam, the barrier's hum, bolts striking) sit well below them.
 // The names are the ones the game loads, "Blaster" capitalised included.
 constexpr std::array<SoundFile, 24> kSoundFiles = {{
-    {"select.wav", MakeSelect},          {"decide.wav", MakeDecide},
-    {"recover0.wav", MakeShieldRecover}, {"recover1.wav", MakeBankFull},
-    {"change.wav", MakeBankChange},      {"shield.wav", MakeShieldHit},
-    {"fbomb0.wav", MakeFighterBomb0},    {"fbomb1.wav", MakeFighterBomb1},
-    {"fnshot.wav", MakeNormalShot},      {"barrier0.wav", MakeBarrierRaise},
-    {"barrier1.wav", MakeBarrierHold},   {"Blaster0.wav", MakeBlasterCharge},
-    {"Blaster1.wav", MakeBlasterFire},   {"Blaster2.wav", MakeBlasterHold},
-    {"eshot0.wav", MakeEnemyShot0},      {"charge.wav", MakeEnemyCharge},
-    {"eshot1.wav", MakeEnemyShot1},      {"eshot2.wav", MakeEnemyShot2},
-    {"ebomb0.wav", MakeEnemyBomb0},      {"ebomb1.wav", MakeEnemyBomb1},
-    {"ebomb2.wav", MakeEnemyBomb2},      {"hit0.wav", MakeBoltHit},
-    {"hit1.wav", MakePowerBlast},        {"hit2.wav", MakeBeamHit},
+    // the title menu
+    {"select.wav", MakeSelect, -10.0f},
+    {"decide.wav", MakeDecide, -7.0f},
+    // the fighter's state: damage and warnings
+    {"shield.wav", MakeShieldHit, -6.0f},
+    {"fbomb0.wav", MakeFighterBomb0, -6.0f},
+    {"fbomb1.wav", MakeFighterBomb1, -6.0f},
+    {"eshot1.wav", MakeEnemyShot1, -6.0f},
+    {"charge.wav", MakeEnemyCharge, -10.0f},  // little crest: loud for its peak
+    {"recover0.wav", MakeShieldRecover, -8.0f},
+    {"recover1.wav", MakeBankFull, -8.0f},
+    // the player's single actions and what they destroy
+    {"change.wav", MakeBankChange, -9.0f},
+    {"barrier0.wav", MakeBarrierRaise, -8.0f},
+    {"Blaster0.wav", MakeBlasterCharge, -8.0f},
+    {"Blaster1.wav", MakeBlasterFire, -7.0f},
+    {"hit1.wav", MakePowerBlast, -7.0f},
+    {"ebomb0.wav", MakeEnemyBomb0, -10.0f},
+    {"ebomb1.wav", MakeEnemyBomb1, -9.0f},
+    {"ebomb2.wav", MakeEnemyBomb2, -8.0f},
+    // what repeats through a fight
+    {"fnshot.wav", MakeNormalShot, -14.0f},
+    {"Blaster2.wav", MakeBlasterHold, -15.0f},
+    {"barrier1.wav", MakeBarrierHold, -22.0f},
+    {"hit0.wav", MakeBoltHit, -14.0f},
+    {"hit2.wav", MakeBeamHit, -12.0f},
+    {"eshot0.wav", MakeEnemyShot0, -13.0f},
+    {"eshot2.wav", MakeEnemyShot2, -15.0f},
 }};
 
 }  // namespace
@@ -65,7 +88,9 @@ void WriteSounds(const std::filesystem::path& runDir) {
   const std::filesystem::path folder = runDir / "sound";
   std::filesystem::create_directories(folder);
   for (const SoundFile& file : kSoundFiles) {
-    WriteWave(folder / file.name, file.make());
+    Signal sound = file.make();
+    ApplyGain(sound, Curve(std::pow(10.0f, file.peakDb / 20.0f)));
+    WriteWave(folder / file.name, sound);
   }
 }
 

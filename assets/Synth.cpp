@@ -378,7 +378,7 @@ void MixInto(Signal& target, const Signal& source, float gain, float at) {
   }
 }
 
-void Finish(Signal& signal, float peak, float fadeOut) {
+void Finish(Signal& signal, float fadeOut) {
   RemoveDc(signal);
   const float loudest = Peak(signal);
   if (loudest <= 0.0f) {
@@ -386,7 +386,7 @@ void Finish(Signal& signal, float peak, float fadeOut) {
   }
   TrimSilentTail(signal, loudest);
   for (float& sample : signal) {
-    sample *= peak / loudest;
+    sample /= loudest;
   }
   FadeEdges(signal, 0.0015f, fadeOut);
 }

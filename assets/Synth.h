@@ -94,7 +94,8 @@ void Reverb(Signal& signal, float size, float damping, float mix, float tail);
 void MixInto(Signal& target, const Signal& source, float gain = 1.0f, float at = 0.0f);
 
 // The last step of every effect: removes DC, cuts the inaudible tail, scales
-// the loudest sample to `peak` and fades both edges so neither end clicks.
-void Finish(Signal& signal, float peak, float fadeOut);
+// the loudest sample to full scale and fades both edges so neither end clicks.
+// The level the game plays it at is set afterwards, by the sound table.
+void Finish(Signal& signal, float fadeOut);
 
 }  // namespace assets

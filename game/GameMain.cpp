@@ -64,6 +64,8 @@ constexpr std::array<std::array<int32_t, 4>, 3> MoveKeys{{
 TGameMain::TGameMain(TMainForm& AForm)
     : Form(AForm), DGCarad(*AForm.DGCarad), DDSD(*AForm.DDSD), KbgmPlayer(*AForm.KbgmPlayer) {
   const TSettings settings = ReadSettings();
+  KbgmPlayer.SetVolume(settings.MusicVolume);
+  DDSD.SetVolume(settings.EffectVolume);
   if (settings.FullScreen) {
     DGCarad.SwitchToFullScreen(DisplayFormat);
   } else {
@@ -112,7 +114,12 @@ TGameMain::TSettings TGameMain::ReadSettings() {
   const bool fullScreen = read("FullScreen") == 1;
   WindowSize = {read("WindowSizeX"), read("WindowSizeY")};
   if (WindowSize.X < 1 || WindowSize.Y < 1) WindowSize = {640, 480};
-  return {moveKey, filter, fullScreen};
+  // Percent of the mastered level; anything but 0..100 means the full level.
+  const auto volume = [&ini](const char* key) {
+    const int32_t percent = ini.ReadInteger("Sound", key, 100);
+    return percent < 0 || percent > 100 ? 100 : percent;
+  };
+  return {moveKey, filter, fullScreen, volume("MusicVolume"), volume("EffectVolume")};
 }
 
 void TGameMain::AssignKeys(int32_t MoveKey) {

@@ -70,6 +70,8 @@ class TGameMain {
     int32_t MoveKey;
     bool Filter;
     bool FullScreen;
+    int32_t MusicVolume;
+    int32_t EffectVolume;
   };
   TSettings ReadSettings();
   void AssignKeys(int32_t MoveKey);

@@ -3,12 +3,16 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include "platform/Fatal.h"
 #include "platform/FileBytes.h"
+#include "platform/Limiter.h"
 #include "platform/WaveDecoder.h"
 
 namespace platform {
@@ -19,6 +23,15 @@ constexpr int MixFrequency = 44100;
 constexpr int MixChannels = 2;
 // About 23 ms at 44.1 kHz: short enough for a shot to sound with its frame.
 constexpr int MixBufferSamples = 1024;
+
+// The mixer sums in float, so a crowded moment may go past full scale on the
+// way; the limiter brings it back under before anything is clamped.
+constexpr SDL_AudioFormat MixFormat = AUDIO_F32SYS;
+
+void SDLCALL LimitMix(void* Limiter, Uint8* Stream, int Bytes) {
+  static_cast<TLimiter*>(Limiter)->Process(std::span<float>(
+      reinterpret_cast<float*>(Stream), static_cast<std::size_t>(Bytes) / sizeof(float)));
+}
 
 [[noreturn]] void SoundFileError(const std::string& FileName, const std::string& Reason) {
   FatalError("cannot load sound \"" + FileName + "\": " + Reason);
@@ -96,10 +109,21 @@ TDDSD::TDDSD(int ChannelCount) {
     std::fprintf(stderr, "MIRSEL: no sound device (%s); playing without sound\n", SDL_GetError());
     return;
   }
-  if (Mix_OpenAudio(MixFrequency, MIX_DEFAULT_FORMAT, MixChannels, MixBufferSamples) != 0) {
+  // SDL converts to whatever the device takes; the mix stays in float.
+  if (Mix_OpenAudioDevice(MixFrequency, MixFormat, MixChannels, MixBufferSamples, nullptr,
+                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
+      0) {
     std::fprintf(stderr, "MIRSEL: no sound device (%s); playing without sound\n", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
+  }
+  int frequency = MixFrequency, channels = MixChannels;
+  Uint16 format = MixFormat;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  // The format is kept (no change of it allowed above); the limiter reads floats.
+  if (format == MixFormat) {
+    Limiter = std::make_unique<TLimiter>(frequency, channels);
+    Mix_SetPostMix(LimitMix, Limiter.get());
   }
   Mix_AllocateChannels(ChannelCount);
   Open = true;
@@ -109,9 +133,15 @@ TDDSD::~TDDSD() {
   Channels.clear();
   if (!Open) return;
   Mix_HaltChannel(-1);
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void TDDSD::SetVolume(int Percent) {
+  Volume_ = std::clamp(Percent, 0, 100);
+  if (Open) Mix_Volume(-1, static_cast<int>(std::lround(MIX_MAX_VOLUME * Volume_ / 100.0)));
 }
 
 TDDSDChannel& TDDSD::Channel(int Index) {

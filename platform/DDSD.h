@@ -9,6 +9,7 @@ struct Mix_Chunk;
 namespace platform {
 
 class TDDSD;
+class TLimiter;
 class TDDSDChannel;
 
 // Wave data loaded once from a RIFF WAVE file, in the device's format (the
@@ -71,7 +72,9 @@ class TDDSDChannel {
 };
 
 // The sound device with its playback channels, over SDL2_mixer. Opens the
-// audio device in its constructor; without one the game runs silently.
+// audio device in its constructor; without one the game runs silently. The
+// channels and the music are summed in float and pass a limiter last, so no
+// number of sounds at once drives the output into clipping.
 class TDDSD {
  public:
   static constexpr int DefaultChannelCount = 32;
@@ -84,12 +87,19 @@ class TDDSD {
   // The device is open and sounds are heard.
   bool Initialized() const { return Open; }
 
+  // The effects' volume in percent of the level they were mastered at (100,
+  // the default: every sample as the file has it); clamped to 0..100.
+  void SetVolume(int Percent);
+  int Volume() const { return Volume_; }
+
   int ChannelCount() const { return static_cast<int>(Channels.size()); }
   // Index 0..ChannelCount()-1; anything else ends the program.
   TDDSDChannel& Channel(int Index);
 
  private:
   bool Open = false;
+  int Volume_ = 100;
+  std::unique_ptr<TLimiter> Limiter;  // on the mixed output; used on the audio thread only
   std::vector<std::unique_ptr<TDDSDChannel>> Channels;
 };
 

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -15,10 +17,26 @@ void TKbgmPlayer::TMusicFree::operator()(Mix_Music* Music) const {
   Mix_FreeMusic(Music);
 }
 
+namespace {
+
+// SDL_mixer plays MIDI through FluidSynth with a gain of 1.2 at its full music
+// volume, scaling with the volume.
+constexpr double MixerGainAtFullVolume = 1.2;
+
+}  // namespace
+
 TKbgmPlayer::TKbgmPlayer(TDDSD& DDSD) : Enabled(DDSD.Initialized()) {
   // Loads FluidSynth now rather than with the first tune; without a soundfont
   // this fails, and the first Load says why.
   if (Enabled) Mix_Init(MIX_INIT_MID);
+  SetVolume(Volume_);
+}
+
+void TKbgmPlayer::SetVolume(int Percent) {
+  Volume_ = std::clamp(Percent, 0, 100);
+  const double volume = MIX_MAX_VOLUME * MasteredGain / MixerGainAtFullVolume * Volume_ / 100.0;
+  // Kept by the mixer for every tune started later, fades included.
+  if (Enabled) Mix_VolumeMusic(static_cast<int>(std::lround(volume)));
 }
 
 TKbgmPlayer::~TKbgmPlayer() {

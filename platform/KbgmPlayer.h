@@ -18,6 +18,11 @@ class TKbgmPlayer {
  public:
   // Fade times count in fifths of a second: 5 is a one-second fade.
   static constexpr int FadeUnitMs = 200;
+  // The synthesizer's gain at full music volume: the loudest passages of the
+  // tunes played alone peak near -13 dBFS, under the warnings and the
+  // fighter's damage, and leave room for the effects. (FluidSynth's own
+  // default is 0.2; SDL_mixer's full volume is 1.2.)
+  static constexpr double MasteredGain = 0.35;
 
   explicit TKbgmPlayer(TDDSD& DDSD);
   ~TKbgmPlayer();
@@ -43,6 +48,11 @@ class TKbgmPlayer {
   // Once per idle pass: starts a tune that waited for a fade.
   void Poll();
 
+  // The music's volume in percent of the level the tunes were mastered at
+  // (100, the default); clamped to 0..100.
+  void SetVolume(int Percent);
+  int Volume() const { return Volume_; }
+
   // The tune playing or waiting to play; empty for none.
   const std::string& Current() const { return Current_; }
   bool Fading() const;
@@ -58,6 +68,7 @@ class TKbgmPlayer {
   void ReportOnce(const std::string& Message);
 
   bool Enabled = false;
+  int Volume_ = 100;
   bool Reported = false;
   bool Waiting = false;
   std::string Current_;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +16,7 @@
 
 #include "assets/Music.h"
 #include "assets/Score.h"
+#include "platform/KbgmPlayer.h"
 
 namespace {
 
@@ -219,6 +222,33 @@ TEST_P(MusicTest, EveryNoteEndsByTheLoopPointOnABarLine) {
     for (const auto& [key, count] : held)
       EXPECT_EQ(count, 0) << "note " << key.second << " never released";
   }
+}
+
+// The game plays the tunes through FluidSynth at the player's mastered gain. A
+// tune whose loud passages came near full scale would leave the effects no
+// room; one far quieter would be lost under them. Rendered here, once through,
+// by FluidSynth's own program with the soundfont the game finds.
+TEST_P(MusicTest, LoudestPassagePeaksUnderMinus6DbfsAtTheGamesGain) {
+  // SDL_mixer sets FluidSynth's gain to 1.2 x volume / 128.
+  const long volume = std::lround(128 * platform::TKbgmPlayer::MasteredGain / 1.2);
+  const fs::path raw = runDir_ / (std::string(GetParam()) + ".raw");
+  const std::string command = "fluidsynth -ni -q -r 44100 -T raw -O float -g " +
+                              std::to_string(1.2 * volume / 128) + " -F '" + raw.string() +
+                              "' /usr/share/sounds/sf2/default-GM.sf2 '" +
+                              (runDir_ / "music" / GetParam()).string() + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream in(raw, std::ios::binary);
+  float peak = 0.0f, sample = 0.0f;
+  std::size_t count = 0;
+  while (in.read(reinterpret_cast<char*>(&sample), sizeof sample), in) {
+    peak = std::max(peak, std::fabs(sample));
+    ++count;
+  }
+  ASSERT_GT(count, 2u * 44100 * 60) << "less than a minute rendered";
+  const double peakDb = 20 * std::log10(peak);
+  RecordProperty("PeakDb", std::to_string(peakDb));
+  EXPECT_LT(peakDb, -6.0);
+  EXPECT_GT(peakDb, -24.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tunes, MusicTest, ::testing::Values("title.mid", "stage.mid"),

@@ -161,14 +161,41 @@ TEST_F(SoundsTest, EverySoundIs16BitMonoPcmAt44100Hz) {
   }
 }
 
-TEST_F(SoundsTest, EverySoundIsAudibleAndBelowFullScale) {
+// -6 dBFS leaves the mix room for the music and a few sounds at once.
+TEST_F(SoundsTest, EverySoundPeaksAtOrBelowMinus6DbfsAndIsAudible) {
   for (const SoundCase& c : Cases()) {
     SCOPED_TRACE(c.File);
     const std::vector<int16_t>& s = waves_.at(c.File).Samples;
     const int peak = Peak(s, 0, s.size());
-    EXPECT_GT(peak, 32768 / 8) << "quieter than -18 dBFS";
-    EXPECT_LT(peak, 32000) << "at or near full scale";
+    EXPECT_LE(peak, 16422) << "louder than -6 dBFS";
+    EXPECT_GT(peak, 32768 / 16) << "quieter than -24 dBFS";
     EXPECT_GT(Rms(s, 0, s.size()), 32768 * 0.01) << "next to silent";
+  }
+}
+
+// The RMS of the loudest 100 ms, in dB.
+double Loudness(const std::vector<int16_t>& s) {
+  const std::size_t window = 4410;
+  double loudest = 0;
+  for (std::size_t at = 0; at == 0 || at + window <= s.size(); at += 441) {
+    loudest = std::max(loudest, Rms(s, at, at + window));
+  }
+  return 20 * std::log10(loudest);
+}
+
+// What the player must not miss over the music (damage, warnings, the state of
+// the shield and the banks) is clearly louder than what repeats all through a
+// fight (the volley, the beam, the barrier's hum, bolts striking, enemy fire).
+TEST_F(SoundsTest, WarningsAndDamageStandAboveWhatRepeats) {
+  const char* cues[] = {"shield.wav", "fbomb0.wav",   "fbomb1.wav",  "eshot1.wav",
+                        "charge.wav", "recover0.wav", "recover1.wav"};
+  const char* repeated[] = {"fnshot.wav", "Blaster2.wav", "barrier1.wav", "hit0.wav",
+                            "hit2.wav",   "eshot0.wav",   "eshot2.wav"};
+  for (const char* cue : cues) {
+    for (const char* other : repeated) {
+      EXPECT_GE(Loudness(waves_.at(cue).Samples), Loudness(waves_.at(other).Samples) + 3.0)
+          << cue << " against " << other;
+    }
   }
 }
 

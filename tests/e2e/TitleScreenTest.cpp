@@ -9,6 +9,7 @@
 #include "platform/DGCarad.h"
 #include "support/GameDriver.h"
 #include "support/Ocr.h"
+#include "tests/platform/AudioFixture.h"
 
 namespace {
 
@@ -56,28 +57,21 @@ TEST(TitleScreenTest, ShowsTheTitlePictureMenuAndVersion) {
 }
 
 TEST(TitleScreenTest, TitleMusicIsHeard) {
-  const std::string file =
-      (std::filesystem::temp_directory_path() / ("mirsel_title_audio_" + std::to_string(getpid())))
-          .string();
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  audio_fixture::TTempDir dir("title_audio");
+  std::vector<int16_t> samples;
   {
-    TGameDriver game;
-    game.Frame();
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    game.Frame();
+    audio_fixture::TDiskCapture capture(dir.File("out.raw"));
+    {
+      TGameDriver game;
+      game.Frame();
+      std::this_thread::sleep_for(std::chrono::seconds(3));
+      game.Frame();
+    }
+    samples = capture.Read();
   }
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  std::ifstream in(file, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::filesystem::remove(file);
   int peak = 0;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const auto sample = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
-                                             (static_cast<uint8_t>(bytes[i + 1]) << 8));
-    peak = std::max(peak, std::abs(int{sample}));
-  }
-  EXPECT_GT(bytes.size(), 44100u * 4);  // at least a second of stereo 16-bit sound
+  for (int16_t sample : samples) peak = std::max(peak, std::abs(int{sample}));
+  EXPECT_GT(samples.size(), 44100u);  // at least a second of sound
   EXPECT_GT(peak, 1000);
 }
 

@@ -1,3 +1,4 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include "game/GameMain.h"
@@ -5,7 +6,9 @@
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/DDIDEX.h"
+#include "platform/DDSD.h"
 #include "platform/DGCarad.h"
+#include "platform/KbgmPlayer.h"
 #include "support/GameFolder.h"
 
 namespace {
@@ -80,6 +83,38 @@ TEST(GameMainSettingsTest, F4SwitchesBetweenFullScreenAndTheConfiguredWindow) {
   EXPECT_TRUE(form.DGCarad->WindowMode());
   EXPECT_EQ(form.DGCarad->ClientWidth(), 800);
   EXPECT_EQ(form.DGCarad->ClientHeight(), 600);
+}
+
+struct TVolumeCase {
+  const char* Ini;
+  int Music, Effect;  // percent
+};
+
+const TVolumeCase VolumeCases[] = {
+    {"", 100, 100},
+    {"[Sound]\nMusicVolume=40\nEffectVolume=0\n", 40, 0},
+    {"[sound]\nmusicvolume=0x32\neffectvolume=$A\n", 50, 10},
+    {"[Sound]\nMusicVolume=0\nEffectVolume=100\n", 0, 100},
+    {"[Sound]\nMusicVolume=101\nEffectVolume=-1\n", 100, 100},
+    {"[Sound]\nMusicVolume=loud\nEffectVolume=\n", 100, 100},
+    {"[Sound]\nMusicVolume=4294967296\nEffectVolume=50%\n", 100, 100},
+    {"[Config]\nMusicVolume=10\nEffectVolume=10\n", 100, 100},
+};
+
+TEST(GameMainSettingsTest, SoundVolumesReadAsPercentOfTheMasteredLevel) {
+  for (const TVolumeCase& c : VolumeCases) {
+    SCOPED_TRACE(c.Ini);
+    testing_support::TGameFolder folder(c.Ini);
+    platform::TSystemClock clock;
+    platform::TApplication application;
+    game::TMainForm form(application, clock);
+    EXPECT_EQ(form.KbgmPlayer->Volume(), c.Music);
+    EXPECT_EQ(form.DDSD->Volume(), c.Effect);
+    ASSERT_TRUE(form.DDSD->Initialized());
+    // The mixer's own scale: 128 plays every sample as the file has it.
+    EXPECT_EQ(Mix_Volume(-1, -1), (128 * c.Effect + 50) / 100);
+    EXPECT_EQ(Mix_VolumeMusic(-1) == 0, c.Music == 0);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -150,22 +151,41 @@ class TMidiTrack {
 };
 
 // Routes the audio device to a file for the life of the object. The sound
-// components open the device with 16-bit stereo at 44100 Hz; Read gives the
-// left channel once the device is closed.
+// components open the device in stereo at 44100 Hz with samples of
+// DeviceFormat; Samples gives both channels (full scale 1), Read the left
+// channel in 16-bit steps, once the device is closed.
 class TDiskCapture {
  public:
   static constexpr int Rate = 44100;
+  enum class TFormat { S16, F32 };
+  static constexpr TFormat DeviceFormat = TFormat::F32;
 
   explicit TDiskCapture(const std::string& Path)
       : Path_(Path), Driver("SDL_AUDIODRIVER", "disk"), File("SDL_DISKAUDIOFILE", Path) {}
 
-  std::vector<int16_t> Read() const {
+  std::vector<float> Samples() const {
     std::ifstream in(Path_, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> samples;
+    if (DeviceFormat == TFormat::F32) {
+      samples.resize(bytes.size() / sizeof(float));
+      std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    } else {
+      for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto v = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                            (static_cast<uint8_t>(bytes[i + 1]) << 8));
+        samples.push_back(static_cast<float>(v) / 32768.0f);
+      }
+    }
+    return samples;
+  }
+
+  std::vector<int16_t> Read() const {
+    const std::vector<float> samples = Samples();
     std::vector<int16_t> left;
-    for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
-      left.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
-                                          (static_cast<uint8_t>(bytes[i + 1]) << 8)));
+    for (size_t i = 0; i + 1 < samples.size(); i += 2) {
+      left.push_back(
+          static_cast<int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f)));
     }
     return left;
   }
@@ -175,6 +195,32 @@ class TDiskCapture {
   TEnvGuard Driver;
   TEnvGuard File;
 };
+
+// Levels of captured stereo sound, full scale 1.
+struct TLevels {
+  size_t FullScale = 0;           // samples at full scale: the sound clipped there
+  double PeakDb = -200;           // the loudest sample, dBFS
+  double LoudestSecondDb = -200;  // the RMS of the loudest second, dBFS
+};
+
+inline TLevels Levels(const std::vector<float>& Samples) {
+  TLevels levels;
+  const size_t second = 2 * TDiskCapture::Rate;
+  double peak = 0, window = 0, loudest = 0;
+  for (size_t i = 0; i < Samples.size(); ++i) {
+    const double s = Samples[i];
+    levels.FullScale += std::fabs(s) >= 32767.0 / 32768.0;
+    peak = std::max(peak, std::fabs(s));
+    window += s * s;
+    if (i >= second) window -= double{Samples[i - second]} * Samples[i - second];
+    if (i + 1 >= std::min(second, Samples.size())) loudest = std::max(loudest, window);
+  }
+  const auto db = [](double v) { return v > 0 ? 20 * std::log10(v) : -200.0; };
+  levels.PeakDb = db(peak);
+  levels.LoudestSecondDb = db(std::sqrt(
+      loudest / static_cast<double>(std::min(second, std::max<size_t>(1, Samples.size())))));
+  return levels;
+}
 
 // The loudest sample of each window of Ms milliseconds.
 inline std::vector<int> Envelope(const std::vector<int16_t>& Samples, int Ms = 10) {

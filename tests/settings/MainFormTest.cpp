@@ -356,6 +356,15 @@ void MainFormTest::loadAndSave_data() {
       << QByteArray(
              "[Other]\r\nName=Pilot\r\n\r\n[Config]\r\nD3DFormat=2\r\nMoveKey=0\r\nFilter=0\r\n"
              "FullScreen=0\r\nWindowSizeX=640\r\nWindowSizeY=480\r\n\r\n[Last]\r\nx=1\r\n\r\n");
+  // The dialog has no sound controls; the game's volumes set by hand survive a save.
+  QTest::newRow("the game's sound volumes kept")
+      << QByteArray("[Sound]\nMusicVolume=40\nEffectVolume=0\n[Config]\nMoveKey=1\n")
+      << QStringList{"D3DFormatButton0", "MoveKeyButton1", "FilterButton0", "ScreenButton0",
+                     "SizeButton0"}
+      << QByteArray(
+             "[Sound]\r\nMusicVolume=40\r\nEffectVolume=0\r\n\r\n[Config]\r\nMoveKey=1\r\n"
+             "D3DFormat=0\r\nFilter=0\r\nFullScreen=0\r\nWindowSizeX=640\r\nWindowSizeY=480\r\n"
+             "\r\n");
 }
 
 void MainFormTest::loadAndSave() {

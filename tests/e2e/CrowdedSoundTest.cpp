@@ -1,0 +1,58 @@
+// The loudest moment the game can make: every one of the 32 channels started
+// on one frame over the stage tune, played through the real mixer with the
+// game's own sounds and music, and captured from the sound device.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/DDSD.h"
+#include "platform/KbgmPlayer.h"
+#include "support/GameFolder.h"
+#include "tests/platform/AudioFixture.h"
+
+namespace {
+
+// The loudest of the game's sounds first, so the channels left over double them.
+const char* const SoundFiles[] = {
+    "fbomb1.wav",   "fbomb0.wav",   "ebomb2.wav", "ebomb1.wav",   "ebomb0.wav",   "hit1.wav",
+    "shield.wav",   "Blaster1.wav", "charge.wav", "barrier0.wav", "recover0.wav", "recover1.wav",
+    "change.wav",   "eshot1.wav",   "eshot0.wav", "eshot2.wav",   "fnshot.wav",   "Blaster0.wav",
+    "Blaster2.wav", "barrier1.wav", "hit0.wav",   "hit2.wav",     "select.wav",   "decide.wav",
+};
+
+TEST(CrowdedSoundTest, AllChannelsAtOnceOverTheStageTuneNeverReachFullScale) {
+  testing_support::TGameFolder folder;
+  audio_fixture::TTempDir dir("crowded");
+  audio_fixture::TDiskCapture capture(dir.File("out.raw"));
+  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  {
+    platform::TDDSD ddsd;
+    ASSERT_TRUE(ddsd.Initialized());
+    platform::TKbgmPlayer music(ddsd);
+    ASSERT_TRUE(music.Load("music/stage"));
+    std::vector<std::unique_ptr<platform::TDDSDWaveData>> sounds;
+    for (int i = 0; i < ddsd.ChannelCount(); ++i) {
+      const std::string file = std::string("sound/") + SoundFiles[i % std::size(SoundFiles)];
+      sounds.push_back(std::make_unique<platform::TDDSDWaveData>(ddsd, file));
+    }
+    music.Play("music/stage");
+    SDL_Delay(1500);
+    for (auto& sound : sounds) sound->PlaySound();
+    int playing = 0;
+    for (auto& sound : sounds) playing += sound->Playing();
+    EXPECT_EQ(playing, ddsd.ChannelCount());
+    SDL_Delay(3000);
+  }
+  SDL_Quit();
+  const audio_fixture::TLevels levels = audio_fixture::Levels(capture.Samples());
+  RecordProperty("FullScaleSamples", std::to_string(levels.FullScale));
+  RecordProperty("PeakDb", std::to_string(levels.PeakDb));
+  RecordProperty("LoudestSecondDb", std::to_string(levels.LoudestSecondDb));
+  EXPECT_EQ(levels.FullScale, 0u);
+  EXPECT_GT(levels.PeakDb, -3.0) << "the moment is not crowded: nothing to hold back";
+}
+
+}  // namespace
