@@ -1,6 +1,7 @@
 #include "game/GameMain.h"
 
 #include <array>
+#include <cstdio>
 #include <string>
 
 #include "config/IniFile.h"
@@ -10,7 +11,6 @@
 #include "game/Main.h"
 #include "platform/Application.h"
 #include "platform/DGCarad.h"
-#include "platform/Fatal.h"
 #include "platform/KbgmPlayer.h"
 #include "platform/Random.h"
 
@@ -105,7 +105,12 @@ TGameMain::~TGameMain() {
 
 TGameMain::TSettings TGameMain::ReadSettings() {
   const config::TIniFile ini("mirsel.ini");
-  if (!ini.LoadError().empty()) platform::FatalError(ini.LoadError());
+  // The game never writes the file, so one it cannot read costs nothing but
+  // the player's choices: say so and play with the defaults.
+  if (!ini.LoadError().empty()) {
+    std::fprintf(stderr, "MIRSEL: %s; starting with the default settings\n",
+                 ini.LoadError().c_str());
+  }
   const auto read = [&ini](const char* key) { return ini.ReadInteger("Config", key, 0); };
   DisplayFormat = DisplayFormatOf(read("D3DFormat"));
   int32_t moveKey = read("MoveKey");

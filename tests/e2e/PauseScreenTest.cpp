@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/GameMain.h"
 #include "game/Main.h"
@@ -70,9 +75,11 @@ TEST(PauseScreenTest, F1ShowsTheFrameRateOnceTheGameRuns) {
 }
 
 // Runs the built program in Folder and returns its exit status and stderr.
-int RunGame(const std::filesystem::path& Folder, std::string& Stderr) {
+int RunGame(const std::filesystem::path& Folder, std::string& Stderr,
+            const std::string& Options = "") {
   const std::string command = "cd '" + Folder.string() + "' && SDL_VIDEODRIVER=offscreen " +
-                              "SDL_AUDIODRIVER=dummy '" + MIRSEL_RUN_DIR + "/mirsel' 2>&1";
+                              "SDL_AUDIODRIVER=dummy '" + MIRSEL_RUN_DIR + "/mirsel' " + Options +
+                              " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   std::array<char, 256> buffer{};
   while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) Stderr += buffer.data();
@@ -95,12 +102,23 @@ TEST(GameProgramTest, MissingFontEndsWithStatusOneNamingTheFile) {
   EXPECT_NE(output.find("image/character.bmp"), std::string::npos) << output;
 }
 
-TEST(GameProgramTest, UnreadableSettingsFileEndsWithStatusOne) {
-  testing_support::TGameFolder folder;
-  std::filesystem::create_directory(folder.Root / "mirsel.ini");  // a folder cannot be read
-  std::string output;
-  EXPECT_EQ(RunGame(folder.Root, output), 1);
-  EXPECT_NE(output.find("mirsel.ini"), std::string::npos) << output;
+TEST(GameProgramTest, UnreadableSettingsFileIsNamedAndTheGameStartsWithDefaults) {
+  const std::vector<std::pair<std::string, std::function<void(const std::filesystem::path&)>>>
+      cases = {
+          {"a folder", [](const auto& File) { std::filesystem::create_directory(File); }},
+          {"a pipe", [](const auto& File) { ASSERT_EQ(mkfifo(File.c_str(), 0644), 0); }},
+          {"a link to a device",
+           [](const auto& File) { std::filesystem::create_symlink("/dev/zero", File); }},
+      };
+  for (const auto& [what, make] : cases) {
+    SCOPED_TRACE(what);
+    testing_support::TGameFolder folder;
+    make(folder.Root / "mirsel.ini");
+    std::string output;
+    EXPECT_EQ(RunGame(folder.Root, output, "--headless --frames 30"), 0);
+    EXPECT_NE(output.find("mirsel.ini"), std::string::npos) << output;
+    EXPECT_NE(output.find("starting with the default settings"), std::string::npos) << output;
+  }
 }
 
 }  // namespace
