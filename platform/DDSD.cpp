@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/AlsaErrors.h"
 #include "platform/Fatal.h"
 #include "platform/FileBytes.h"
 #include "platform/WaveDecoder.h"
@@ -92,6 +93,7 @@ void TDDSDChannel::Detach() {
 
 TDDSD::TDDSD(int ChannelCount) {
   for (int i = 0; i < ChannelCount; ++i) Channels.push_back(std::make_unique<TDDSDChannel>(i));
+  QuietAlsaErrors();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "MIRSEL: no sound device (%s); playing without sound\n", SDL_GetError());
     return;
