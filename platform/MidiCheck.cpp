@@ -212,10 +212,6 @@ bool CheckHeader(std::span<const uint8_t> Bytes, std::string& Error) {
   return true;
 }
 
-bool IsText(const uint8_t* Id) {
-  return std::all_of(Id, Id + 4, [](uint8_t C) { return C >= 0x20 && C < 0x7F; });
-}
-
 }  // namespace
 
 bool CheckMidi(std::span<const uint8_t> Bytes, std::string& Error) {
@@ -224,26 +220,24 @@ bool CheckMidi(std::span<const uint8_t> Bytes, std::string& Error) {
   const uint32_t division = Be16(Bytes.data() + 12);
   TTiming timing;
   size_t at = HeaderSize;
-  // Chunks of other kinds between the tracks are passed over.
-  for (uint32_t track = 1; track <= tracks;) {
+  // The player reads the tracks one after the other: a chunk of another kind
+  // among them makes it lose its place.
+  for (uint32_t track = 1; track <= tracks; ++track) {
+    const std::string name = "track " + std::to_string(track);
     if (Bytes.size() - at < ChunkHeaderSize) {
       return Fail(Error, "the file ends before track " + std::to_string(track) + " of " +
                              std::to_string(tracks));
     }
     const uint8_t* id = Bytes.data() + at;
     const uint32_t length = Be32(id + 4);
-    const bool isTrack = std::memcmp(id, "MTrk", 4) == 0;
-    const std::string name = isTrack ? "track " + std::to_string(track) : "a chunk";
-    if (!isTrack && !IsText(id)) return Fail(Error, "a chunk whose name is not text");
+    if (std::memcmp(id, "MTrk", 4) != 0) return Fail(Error, name + " is not a track chunk");
     if (length > Bytes.size() - at - ChunkHeaderSize) {
       return Fail(Error, name + " runs past the end of the file");
     }
     const auto body = Bytes.subspan(at + ChunkHeaderSize, length);
     at += ChunkHeaderSize + length;
-    if (!isTrack) continue;
     std::string reason;
     if (!TTrackReader(body, timing).Read(reason)) return Fail(Error, name + ": " + reason);
-    ++track;
   }
   const double seconds = Seconds(std::move(timing), division);
   if (seconds < MidiMinSeconds || seconds > MidiMaxSeconds) {

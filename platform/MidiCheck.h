@@ -24,12 +24,11 @@ inline constexpr double MidiMaxSeconds = 3600;
 
 // Whether Bytes are a Standard MIDI File that plays safely: a header of
 // length 6, format 0 or 1, 1 to MidiMaxTracks tracks, metrical division;
-// every track chunk inside the file, its events inside the track (delta
-// times of at most four bytes, data bytes below 0x80, running status only
-// after a channel message, no system messages besides SysEx and meta
-// events, the fixed lengths of the meta events the player reads) and closed
-// by an end of track; tempos of at least MidiMinTempo and a length between
-// MidiMinSeconds and MidiMaxSeconds. Returns false with the reason in Error.
+// that many track chunks straight after it, each inside the file, its events inside the track
+// (delta times of at most four bytes, data bytes below 0x80, running status only after a channel
+// message, no system messages besides SysEx and meta events, the fixed lengths of the meta events
+// the player reads) and closed by an end of track; tempos of at least MidiMinTempo and a length
+// between MidiMinSeconds and MidiMaxSeconds. Returns false with the reason in Error.
 bool CheckMidi(std::span<const uint8_t> Bytes, std::string& Error);
 
 // Reads File (up to MidiMaxFileBytes) and checks it.

@@ -31,6 +31,7 @@ const TBrokenTune BrokenTunes[] = {
     {"tracks_0.mid", "0 tracks"},
     {"tracks_65535.mid", "65535 tracks"},
     {"second_track_missing.mid", "the file ends before track 2 of 2"},
+    {"chunk_among_tracks.mid", "track 2 is not a track chunk"},
     {"format_7.mid", "format 7"},
     {"smpte_timing.mid", "SMPTE timing"},
     {"division_0.mid", "a division of 0"},
