@@ -10,6 +10,7 @@
 #include <cstring>
 #include <span>
 
+#include "platform/AlsaErrors.h"
 #include "platform/Fatal.h"
 #include "platform/FileBytes.h"
 #include "platform/Limiter.h"
@@ -105,6 +106,7 @@ void TDDSDChannel::Detach() {
 
 TDDSD::TDDSD(int ChannelCount) {
   for (int i = 0; i < ChannelCount; ++i) Channels.push_back(std::make_unique<TDDSDChannel>(i));
+  QuietAlsaErrors();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "MIRSEL: no sound device (%s); playing without sound\n", SDL_GetError());
     return;

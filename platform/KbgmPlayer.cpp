@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/DDSD.h"
+#include "platform/MidiCheck.h"
 
 namespace platform {
 
@@ -52,6 +53,13 @@ bool TKbgmPlayer::Load(const std::string& Name) {
   if (!std::filesystem::is_regular_file(fileName, error)) return false;
   if (Current_ == Name) Stop(0);
   Tunes.erase(Name);
+  std::string broken;
+  if (!CheckMidiFile(fileName, broken)) {
+    std::fprintf(stderr, "MIRSEL: cannot play music \"%s\" (%s); playing without it\n",
+                 fileName.c_str(), broken.c_str());
+    std::fflush(stderr);
+    return false;
+  }
   Mix_Music* music = Mix_LoadMUS(fileName.c_str());
   if (music == nullptr) {
     ReportOnce("cannot play music \"" + fileName + "\" (" + Mix_GetError() +
@@ -67,7 +75,16 @@ bool TKbgmPlayer::Loaded(const std::string& Name) const {
 }
 
 void TKbgmPlayer::Play(const std::string& Name) {
-  if (!Loaded(Name)) return;
+  if (!Loaded(Name)) {
+    // The tune before ends all the same; one fading out finishes its fade.
+    if (Fading()) {
+      Waiting = false;
+      Current_.clear();
+    } else {
+      Stop(0);
+    }
+    return;
+  }
   Current_ = Name;
   // Starting a tune while another fades out would wait for the fade.
   if (Fading()) {

@@ -30,7 +30,8 @@ class TKbgmPlayer {
   TKbgmPlayer& operator=(const TKbgmPlayer&) = delete;
 
   // Loads Name + ".mid" under Name. A missing file is not loaded, silently; a
-  // file the synthesizer cannot play (no soundfont, a broken file) is not
+  // file that fails the tune check is not loaded, with one line on stderr
+  // naming it; a file the synthesizer cannot play (no soundfont) is not
   // loaded either, and the first such failure is said once on stderr.
   // Returns whether the tune is loaded.
   bool Load(const std::string& Name);
@@ -38,7 +39,8 @@ class TKbgmPlayer {
 
   // Plays a loaded tune looping from its beginning, stopping the one playing.
   // During a fade-out the tune waits for the fade to end. A name that was not
-  // loaded plays nothing and leaves the music as it is.
+  // loaded plays nothing but still stops the tune playing (a fade-out under
+  // way runs to its end).
   void Play(const std::string& Name);
 
   // FadeTime 0 stops at once (a waiting tune is dropped); otherwise the music

@@ -17,6 +17,7 @@
 #include "assets/Music.h"
 #include "assets/Score.h"
 #include "platform/KbgmPlayer.h"
+#include "platform/MidiCheck.h"
 
 namespace {
 
@@ -174,6 +175,12 @@ TEST_P(MusicTest, IsAFormat1FileWithSeveralTracks) {
   EXPECT_GT(song.Division, 0);
   EXPECT_LT(song.Division, 0x8000) << "ticks per quarter, not SMPTE time";
   EXPECT_GE(song.Tracks.size(), 4u);
+}
+
+// The game plays only tunes that pass its check.
+TEST_P(MusicTest, PassesTheGamesTuneCheck) {
+  std::string error;
+  EXPECT_TRUE(platform::CheckMidiFile(runDir_ / "music" / GetParam(), error)) << error;
 }
 
 TEST_P(MusicTest, LastsBetweenOneAndTwoMinutes) {

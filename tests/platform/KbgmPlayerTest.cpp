@@ -68,12 +68,54 @@ TEST_F(KbgmPlayerTest, MissingFilesAndUnloadedNamesAreSkippedSilently) {
 
   ASSERT_TRUE(player.Load(held));
   player.Play(held);
+  player.Stop(5);
   player.Play(Dir.File("absent"));
-  EXPECT_EQ(player.Current(), held) << "an unloaded name leaves the music as it is";
-  EXPECT_TRUE(player.Playing());
+  EXPECT_TRUE(player.Fading()) << "a fade-out under way runs to its end";
+  EXPECT_EQ(player.Current(), "");
   player.Stop(0);
   EXPECT_FALSE(player.Playing());
-  EXPECT_EQ(player.Current(), "");
+}
+
+TEST_F(KbgmPlayerTest, ATuneThatCannotBePlayedStillStopsTheOnePlaying) {
+  // The battle's tune, then the title's, whose file is missing.
+  TDiskCapture capture(Dir.File("out.raw"));
+  const std::string stage = HeldNote("stage", 60);
+  {
+    TDDSD ddsd;
+    TKbgmPlayer player(ddsd);
+    ASSERT_TRUE(player.Load(stage));
+    EXPECT_FALSE(player.Load(Dir.File("title")));
+    player.Play(stage);
+    SDL_Delay(500);
+    player.Play(Dir.File("title"));
+    EXPECT_EQ(player.Current(), "");
+    EXPECT_FALSE(player.Playing());
+    SDL_Delay(700);
+  }
+  const auto peaks = Envelope(capture.Read());
+  const int on = FirstAbove(peaks, 500);
+  ASSERT_GE(on, 0) << "no music was heard";
+  const int silent = FirstAtOrBelow(peaks, 0, on + 20);
+  EXPECT_NEAR(silent - on, 50, 15) << "0.5 s of music, in 10 ms windows";
+  EXPECT_EQ(FirstAbove(peaks, 0, silent), -1) << "the battle's tune went on";
+}
+
+TEST_F(KbgmPlayerTest, ABrokenTuneIsNotLoadedAndNamedOnce) {
+  TEnvGuard driver("SDL_AUDIODRIVER", "dummy");
+  TDDSD ddsd;
+  TKbgmPlayer player(ddsd);
+  const std::string broken = Tune("broken", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 7, 0, 1, 1, 0});
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(player.Load(broken));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "MIRSEL: cannot play music \"" + broken +
+                      ".mid\" (format 7, not 0 or 1); playing without it\n");
+  EXPECT_FALSE(player.Loaded(broken));
+  // The player still plays good tunes.
+  const std::string held = HeldNote("held", 60);
+  ASSERT_TRUE(player.Load(held));
+  player.Play(held);
+  EXPECT_TRUE(player.Playing());
 }
 
 TEST_F(KbgmPlayerTest, ALoopingTuneIsHeardAgainAfterItsEnd) {
