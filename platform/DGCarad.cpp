@@ -90,7 +90,10 @@ void TDGCarad::Show() {
 }
 
 void TDGCarad::SetVSync(bool On) {
-  // Not every renderer can change it; the picture is right either way.
+  // Not every renderer can change it; the picture is right either way. Turned
+  // off for the whole program (SDL_RENDER_VSYNC=0, as headless runs do), it
+  // stays off.
+  if (!SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, SDL_TRUE)) On = false;
   SDL_RenderSetVSync(SdlRenderer, On ? 1 : 0);
 }
 

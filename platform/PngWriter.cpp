@@ -3,9 +3,8 @@
 #include <zlib.h>
 
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+
+#include "platform/ReplacingFile.h"
 
 namespace platform {
 
@@ -76,11 +75,11 @@ bool WritePng(const std::filesystem::path& File, int W, int H, const std::vector
     Error = "the picture could not be encoded";
     return false;
   }
-  std::ofstream out(File, std::ios::binary | std::ios::trunc);
-  if (out)
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  if (!out) {
-    Error = std::strerror(errno);
+  // Written beside File and put in its place whole: a full disk leaves no
+  // empty or half picture, and an older one of that name stays.
+  TReplacingFile out(File);
+  if (!out.Write(png) || !out.Commit()) {
+    Error = out.Error();
     return false;
   }
   return true;

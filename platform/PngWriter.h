@@ -12,8 +12,8 @@ namespace platform {
 // opaque). Empty when the pixels do not match the size.
 std::vector<uint8_t> EncodePng(int W, int H, const std::vector<uint32_t>& Argb);
 
-// Writes EncodePng's bytes to File. Returns false and sets Error (the reason)
-// when the file cannot be written.
+// Writes EncodePng's bytes to File, which changes only once the whole picture
+// is written. Returns false and sets Error (the reason) when it cannot be.
 bool WritePng(const std::filesystem::path& File, int W, int H, const std::vector<uint32_t>& Argb,
               std::string& Error);
 

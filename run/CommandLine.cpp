@@ -155,8 +155,11 @@ std::string CommandLineHelp() {
   }
   text +=
       "\n"
-      "Exit status: 0 when the game ends normally, 1 when a replay diverged or a file could\n"
-      "not be written, 2 for a bad command line or a replay file that cannot be read.\n";
+      "Without --headless the game needs a display (DISPLAY or WAYLAND_DISPLAY).\n"
+      "\n"
+      "Exit status: 0 when the game ends normally, 1 when a replay diverged, a file could\n"
+      "not be written or there is no display, 2 for a bad command line or a replay file\n"
+      "that cannot be read.\n";
   return text;
 }
 

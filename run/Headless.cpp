@@ -19,6 +19,11 @@ void SetUnlessOneOf(const char* Name, const char* Value,
   setenv(Name, Value, 1);
 }
 
+bool Named(const char* Variable) {
+  const char* value = std::getenv(Variable);
+  return value != nullptr && *value != '\0';
+}
+
 }  // namespace
 
 void UseHeadlessDrivers() {
@@ -27,6 +32,14 @@ void UseHeadlessDrivers() {
   // Pictures computed by the CPU: the same on every machine, and no GL needed.
   SetUnlessOneOf("SDL_RENDER_DRIVER", "software", {"software"});
   SetUnlessOneOf("SDL_FRAMEBUFFER_ACCELERATION", "0", {"0"});
+  // SDL's software renderer imitates a 60 Hz retrace when asked for one.
+  setenv("SDL_RENDER_VSYNC", "0", 1);
+}
+
+bool NoDisplay(std::string_view Driver) {
+  if (Named("SDL_VIDEODRIVER")) return false;
+  if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) return true;
+  return Driver == "offscreen" || Driver == "dummy";
 }
 
 }  // namespace run

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/Clock.h"
 
@@ -25,6 +26,14 @@ class THeadlessClock final : public platform::TClock {
 // Chooses the drivers of a run without a display or a sound card, before SDL
 // starts: offscreen video (or dummy, if asked for), SDL's software renderer
 // drawing into memory, dummy sound (or disk, if asked for, to hear it later).
+// Nothing waits for a vertical retrace, whatever the game switches to.
 void UseHeadlessDrivers();
+
+// Whether a run without --headless has no display to show its window on:
+// nobody chose a video driver (SDL_VIDEODRIVER, honoured as it is), and
+// DISPLAY and WAYLAND_DISPLAY name none, or SDL, finding none there, fell
+// back by itself on a driver that shows nothing (Driver: the one SDL runs
+// on, empty before it has started).
+bool NoDisplay(std::string_view Driver);
 
 }  // namespace run

@@ -47,6 +47,8 @@ void TReplayRecorder::InputRead(game::TGameMain& GameMain) {
 }
 
 void TReplayRecorder::FrameEnd(game::TGameMain& GameMain) {
+  // After a write error the file keeps the frames before it, and no more.
+  if (!Error().empty()) return;
   ++Frames_;
   if (Frames_ % ReplayChecksumInterval == 0) {
     Writer->WriteChecksum({Frames_, GameStateChecksum(GameMain)});

@@ -25,8 +25,10 @@ class TReplayRecorder : public game::TInputSource {
   void InputRead(game::TGameMain& GameMain) override;
   void FrameEnd(game::TGameMain& GameMain) override;
 
+  // The frames recorded: those run, or those before a write error.
   uint32_t Frames() const { return Frames_; }
-  // Why the file could not be written; empty while all is well.
+  // Why the file could not be written; empty while all is well. Recording
+  // stops at the first error; the game does not.
   const std::string& Error() const { return Writer->Error(); }
 
  private:

@@ -1,10 +1,12 @@
 #include "run/ReplayFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace run {
@@ -157,6 +159,13 @@ std::vector<uint8_t> FrameBytes(const TFrameInput& Input) {
   return out.Data;
 }
 
+struct TDescriptor {
+  int Fd = -1;
+  ~TDescriptor() {
+    if (Fd >= 0) close(Fd);
+  }
+};
+
 TReplayError At(size_t Offset, const std::string& What) {
   return {What + " at byte " + std::to_string(Offset)};
 }
@@ -190,8 +199,10 @@ std::optional<TReplayError> ParseRecord(TCursor& In, TReplay& Replay) {
   if (kind != KindInput && kind != KindChecksum && kind != KindEnd)
     return At(start, "corrupted record (unknown kind)");
   if (In.Left() < size + CrcSize) {
-    return At(start,
-              "truncated in the record of frame " + std::to_string(Replay.Frames.size() + 1));
+    // The run stopped while writing it: what came before is a replay.
+    In.Raw(In.Left());
+    Replay.CutShort = true;
+    return std::nullopt;
   }
   In.Raw(size);
   const uint32_t crc = Crc32(In.Since(start));
@@ -235,11 +246,27 @@ std::variant<TReplay, TReplayError> ParseReplay(std::span<const uint8_t> Bytes) 
 }
 
 std::variant<TReplay, TReplayError> LoadReplay(const std::filesystem::path& File) {
-  std::ifstream in(File, std::ios::binary);
-  if (!in) return TReplayError{"cannot open: " + std::string(std::strerror(errno))};
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  if (in.bad()) return TReplayError{"cannot read: " + std::string(std::strerror(errno))};
+  const auto failed = [](const char* What) {
+    return TReplayError{std::string(What) + ": " + std::strerror(errno)};
+  };
+  // Not blocking: a pipe without a writer must be refused, not waited for.
+  const TDescriptor file{open(File.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  if (file.Fd < 0) return failed("cannot open");
+  struct stat info {};
+  if (fstat(file.Fd, &info) != 0) return failed("cannot read");
+  if (S_ISDIR(info.st_mode)) return TReplayError{"cannot read: it is a directory"};
+  if (!S_ISREG(info.st_mode)) return TReplayError{"cannot read: not a regular file"};
+  std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
+  size_t size = 0;
+  for (;;) {
+    if (size == bytes.size()) bytes.resize(size + 65536);  // the file may still grow
+    const ssize_t n = read(file.Fd, bytes.data() + size, bytes.size() - size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return failed("cannot read");
+    if (n == 0) break;
+    size += static_cast<size_t>(n);
+  }
+  bytes.resize(size);
   return ParseReplay(bytes);
 }
 
@@ -263,22 +290,16 @@ std::vector<uint8_t> SerializeReplay(const TReplay& Replay) {
   return bytes;
 }
 
-TReplayWriter::TReplayWriter(const std::filesystem::path& File) : Path(File) {
-  this->File.reset(std::fopen(File.c_str(), "wb"));
-  if (!this->File) Error_ = "cannot create: " + std::string(std::strerror(errno));
-}
+TReplayWriter::TReplayWriter(const std::filesystem::path& File) : Out(File) {}
 
 void TReplayWriter::Put(const std::vector<uint8_t>& Bytes) {
-  if (!File || !Error_.empty()) return;
-  // Flushed at once: a crash or a closed window must not lose the frames so far.
-  if (std::fwrite(Bytes.data(), 1, Bytes.size(), File.get()) != Bytes.size() ||
-      std::fflush(File.get()) != 0) {
-    Error_ = "cannot write: " + std::string(std::strerror(errno));
-  }
+  // Written through at once: a crash or a closed window must not lose the frames so far.
+  Out.Write(Bytes);
 }
 
 void TReplayWriter::WriteHeader(uint64_t Seed, const std::string& GameVersion) {
   Put(HeaderBytes(Seed, GameVersion));
+  Out.Commit();
 }
 
 void TReplayWriter::WriteFrame(const TFrameInput& Input) {

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <span>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "platform/ReplacingFile.h"
 #include "run/FrameInput.h"
 
 namespace run {
@@ -26,6 +25,8 @@ namespace run {
 //   'C' a checksum of the game state (u32 frames run, u64 checksum), every
 //       ReplayChecksumInterval frames,
 //   'E' the orderly end (u32 frames run, u64 checksum); nothing may follow it.
+// A run stopped while a record was being written (a full disk, a crash) may
+// leave that last record cut off: the replay is then the whole records before it.
 inline constexpr char ReplayMagic[] = "MIRSELRP";
 inline constexpr uint16_t ReplayVersion = 1;
 inline constexpr uint32_t ReplayChecksumInterval = 60;
@@ -45,6 +46,7 @@ struct TReplay {
   std::vector<TFrameInput> Frames;
   std::vector<TReplayChecksum> Checksums;  // in frame order, the end's last
   bool Ended = false;                      // the run ended in order, not cut short
+  bool CutShort = false;                   // its last record was cut off part way
 };
 
 struct TReplayError {
@@ -56,34 +58,36 @@ struct TReplayError {
 // wrong and where.
 std::variant<TReplay, TReplayError> ParseReplay(std::span<const uint8_t> Bytes);
 
-// Reads a replay file; the error names the file.
+// Reads a replay file (a regular file only: a folder, a device or a pipe is
+// refused); the error says why it cannot be read.
 std::variant<TReplay, TReplayError> LoadReplay(const std::filesystem::path& File);
 
 // The bytes of a whole replay, as TReplayWriter would have written them.
 std::vector<uint8_t> SerializeReplay(const TReplay& Replay);
 
-// Writes a replay file as the run goes, every record flushed at once.
+// Writes a replay file as the run goes, every record written through at once.
+// The file is prepared beside File and takes its place with the header, once
+// the run has started: a run that fails to start leaves an older replay of
+// that name as it was.
 class TReplayWriter {
  public:
-  // Creates (or replaces) the file; Error() says why when it could not.
+  // Error() says why when the file cannot be made.
   explicit TReplayWriter(const std::filesystem::path& File);
 
-  const std::string& Error() const { return Error_; }
+  // Why the file could not be written; empty while all is well. After the
+  // first error nothing more is written, and the file holds whole records only.
+  const std::string& Error() const { return Out.Error(); }
 
+  // Writes the header and puts the file in place.
   void WriteHeader(uint64_t Seed, const std::string& GameVersion);
   void WriteFrame(const TFrameInput& Input);
   void WriteChecksum(const TReplayChecksum& Checksum);
   void WriteEnd(const TReplayChecksum& Checksum);
 
  private:
-  struct TClose {
-    void operator()(std::FILE* File) const { std::fclose(File); }
-  };
   void Put(const std::vector<uint8_t>& Bytes);
 
-  std::filesystem::path Path;
-  std::unique_ptr<std::FILE, TClose> File;
-  std::string Error_;
+  platform::TReplacingFile Out;
 };
 
 // CRC-32 (the one of zip and PNG) of Bytes, continuing from Crc.

@@ -14,9 +14,11 @@
 #include "platform/DGCarad.h"
 #include "platform/PngWriter.h"
 #include "platform/Random.h"
+#include "platform/VideoDriver.h"
 #include "run/CommandLine.h"
 #include "run/Headless.h"
 #include "run/Replay.h"
+#include "run/Signals.h"
 
 namespace run {
 
@@ -86,6 +88,15 @@ TRunSession::~TRunSession() = default;
 void TRunSession::Begin(game::TMainForm& Form) {
   if (Player) Player->Begin(*Form.GameMain);
   if (Recorder) Recorder->Begin(platform::RandSeed(), VersionText());
+  CheckRecording();
+}
+
+void TRunSession::CheckRecording() {
+  if (!Recorder || RecordingFailed || Recorder->Error().empty()) return;
+  // Said at once, and once: the game plays on, the recording keeps what it has.
+  RecordingFailed = true;
+  Complain(Options.Record, Recorder->Error() + "; the recording stops after " +
+                               std::to_string(Recorder->Frames()) + " frames");
 }
 
 void TRunSession::Pump(game::TMainForm& Form, bool& Done) {
@@ -102,11 +113,9 @@ void TRunSession::Pump(game::TMainForm& Form, bool& Done) {
 int TRunSession::Finish(game::TMainForm& Form) {
   int status = 0;
   if (Recorder) {
-    Recorder->Finish(*Form.GameMain);
-    if (!Recorder->Error().empty()) {
-      Complain(Options.Record, Recorder->Error());
-      status = kExitRunFailed;
-    }
+    if (!RecordingFailed) Recorder->Finish(*Form.GameMain);
+    CheckRecording();
+    if (RecordingFailed) status = kExitRunFailed;
   }
   if (Player) {
     if (Player->Diverged()) {
@@ -143,6 +152,7 @@ void TRunSession::FrameEnd(game::TGameMain& GameMain) {
   ++Frames_;
   if (Player) Player->FrameEnd(GameMain);
   if (Recorder) Recorder->FrameEnd(GameMain);
+  CheckRecording();
   Stats.Sample(GameMain);
   TakeScreenshots(GameMain);
   if (Options.Frames && Frames_ >= *Options.Frames) GameMain.Form.Application.Terminate();
@@ -161,6 +171,7 @@ void TRunSession::TakeScreenshots(game::TGameMain& GameMain) {
 }
 
 int RunGame(const TRunOptions& Arguments) {
+  EndRunsOnSignals();
   const TRunOptions options = WithAbsolutePaths(Arguments);
   std::unique_ptr<TReplayRecorder> recorder;
   std::unique_ptr<TReplayPlayer> player;
@@ -168,27 +179,41 @@ int RunGame(const TRunOptions& Arguments) {
   if (options.Headless) UseHeadlessDrivers();
   config::EnterProgramFolder(platform::TApplication::ProgramFolder());
 
+  // Without a display SDL would run the game on its offscreen driver: no
+  // window, nothing to see, until someone kills it.
+  const auto noDisplay = [&](std::string_view Driver) {
+    if (options.Headless || !NoDisplay(Driver)) return false;
+    std::cerr << "mirsel: no display: set DISPLAY, or use --headless\n";
+    return true;
+  };
+  if (noDisplay("")) return kExitRunFailed;
+  platform::TApplication application;
+  if (noDisplay(platform::CurrentVideoDriver())) return kExitRunFailed;
+  return PlayRun(application, options, std::move(recorder), std::move(player));
+}
+
+int PlayRun(platform::TApplication& Application, const TRunOptions& Options,
+            std::unique_ptr<TReplayRecorder> Recorder, std::unique_ptr<TReplayPlayer> Player) {
   platform::TSystemClock systemClock;
   THeadlessClock headlessClock;
   platform::TClock& clock =
-      options.Headless ? static_cast<platform::TClock&>(headlessClock) : systemClock;
-  platform::TApplication application;
-  application.Title = "MIRSEL";
-  auto form = std::make_unique<game::TMainForm>(application, clock);
-  if (!AnyOption(options)) {
+      Options.Headless ? static_cast<platform::TClock&>(headlessClock) : systemClock;
+  Application.Title = "MIRSEL";
+  auto form = std::make_unique<game::TMainForm>(Application, clock);
+  if (!AnyOption(Options)) {
     // Ordinary play: nothing between the devices and the game.
-    application.Run(systemClock);
+    Application.Run(systemClock);
     form.reset();
     return 0;
   }
-  TRunSession session(options, std::move(recorder), std::move(player));
+  TRunSession session(Options, std::move(Recorder), std::move(Player));
   form->InputSource = &session;
   session.Begin(*form);
-  if (options.Headless) {
-    RunHeadless(application, *form, headlessClock, session);
+  if (Options.Headless) {
+    RunHeadless(Application, *form, headlessClock, session);
   } else {
-    application.OnIdle = [&](bool& Done) { session.Pump(*form, Done); };
-    application.Run(systemClock);
+    Application.OnIdle = [&](bool& Done) { session.Pump(*form, Done); };
+    Application.Run(systemClock);
   }
   const int status = session.Finish(*form);
   form->InputSource = nullptr;

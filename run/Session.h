@@ -11,6 +11,10 @@ namespace game {
 class TMainForm;
 }  // namespace game
 
+namespace platform {
+class TApplication;
+}  // namespace platform
+
 namespace run {
 
 class TReplayPlayer;
@@ -44,17 +48,25 @@ class TRunSession : public game::TInputSource {
 
  private:
   void TakeScreenshots(game::TGameMain& GameMain);
+  // Says once that the recording failed, the first time it has.
+  void CheckRecording();
 
   TRunOptions Options;
   std::unique_ptr<TReplayRecorder> Recorder;
   std::unique_ptr<TReplayPlayer> Player;
   uint32_t Frames_ = 0;
   bool Failed = false;
+  bool RecordingFailed = false;
 };
 
 // Runs the game as the options say, from opening its window to closing it,
 // and returns the program's exit status. Without options this is ordinary
 // play, exactly as the game always runs, writing nothing.
 int RunGame(const TRunOptions& Options);
+
+// The part of RunGame once SDL has started in the game's folder, with the
+// replay and the recording open: opens the game, plays the run, closes it.
+int PlayRun(platform::TApplication& Application, const TRunOptions& Options,
+            std::unique_ptr<TReplayRecorder> Recorder, std::unique_ptr<TReplayPlayer> Player);
 
 }  // namespace run

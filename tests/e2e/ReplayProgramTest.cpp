@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -51,6 +52,11 @@ class ReplayProgramTest : public testing::Test {
   void TearDown() override { fs::remove_all(Dir); }
 
   std::string File(const char* Name) const { return (Dir / Name).string(); }
+
+  std::vector<uint8_t> Read(const std::string& Name) const {
+    std::ifstream in(Name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
 
   void Write(const std::string& Name, const std::vector<uint8_t>& Bytes) const {
     std::ofstream(File(Name.c_str()), std::ios::binary)
@@ -126,7 +132,7 @@ TEST_F(ReplayProgramTest, BrokenReplayFilesEndWithStatusTwo) {
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
   auto truncated = bytes;
-  truncated.resize(bytes.size() - 7);
+  truncated.resize(20);  // in the header: not even the seed is whole
   Write("truncated.mrp", truncated);
   auto newer = bytes;
   newer[8] = 9;
@@ -148,6 +154,102 @@ TEST_F(ReplayProgramTest, BrokenReplayFilesEndWithStatusTwo) {
       EXPECT_EQ(played.Status, 2) << c.File << ": " << played.Output;
       EXPECT_NE(played.Output.find(c.Message), std::string::npos) << played.Output;
     }
+  }
+}
+
+TEST_F(ReplayProgramTest, ReplayFilesKeepWhatTheyHoldWhateverGoesWrong) {
+  const std::string battle = RecordedBattle(300);
+  const std::vector<uint8_t> recorded = Read(battle);
+  Write("kept.mrp", recorded);
+  auto cut = recorded;
+  cut.resize(cut.size() - 7);  // in the end record
+  Write("cut.mrp", cut);
+  // A game folder whose title picture is broken: the game cannot start.
+  fs::create_directories(Dir / "broken" / "image");
+  for (const char* folder : {"sound", "music"})
+    fs::create_directory_symlink(fs::path(MIRSEL_RUN_DIR) / folder, Dir / "broken" / folder);
+  for (const auto& entry : fs::directory_iterator(fs::path(MIRSEL_RUN_DIR) / "image"))
+    fs::create_symlink(entry.path(), Dir / "broken" / "image" / entry.path().filename());
+  fs::remove(Dir / "broken" / "image" / "title.bmp");
+  Write("broken/image/title.bmp", {'B', 'M', 1, 2, 3});
+  const std::string inBroken = "cd '" + File("broken") + "' && ";
+  // A size limit of 4 KiB for every file the game writes, as a full disk would.
+  const std::string fullDisk = "ulimit -f 4 && ";
+
+  struct TCase {
+    const char* Name;
+    std::string Command;
+    int Status;
+    const char* Message;
+  };
+  const TCase cases[] = {
+      {"a failed start keeps the older replay",
+       inBroken + Game + " --headless --frames 10 --record " + File("kept.mrp"), 1,
+       "cannot load bitmap image/title.bmp"},
+      {"a cut last record plays up to it", Game + " --headless --replay " + File("cut.mrp"), 0,
+       "replayed 300 of 300 frames, 5 checksums matched (the recording was cut short"},
+      {"a folder is not a replay", Game + " --headless --replay " + Dir.string(), 2,
+       "is a directory"},
+      {"nor a place to record", Game + " --headless --frames 5 --record " + Dir.string(), 2,
+       "is a directory"},
+      {"a full disk stops the recording, not the game",
+       fullDisk + Game + " --headless --frames 600 --stats --record " + File("full.mrp") +
+           " --screenshot 300:" + File("full.png"),
+       1, "cannot write: File too large; the recording stops after "},
+      {"what it recorded plays", Game + " --headless --replay " + File("full.mrp"), 0,
+       "(the recording was cut short"},
+  };
+  for (const TCase& c : cases) {
+    const TResult result = Shell(c.Command);
+    EXPECT_EQ(result.Status, c.Status) << c.Name << ": " << result.Output;
+    EXPECT_NE(result.Output.find(c.Message), std::string::npos) << c.Name << ": " << result.Output;
+  }
+  EXPECT_EQ(Read(File("kept.mrp")), recorded);
+  // The limit fell inside a record, which was taken back.
+  const auto full = run::LoadReplay(File("full.mrp"));
+  ASSERT_TRUE(std::holds_alternative<run::TReplay>(full));
+  EXPECT_GT(std::get<run::TReplay>(full).Frames.size(), 60u);
+  EXPECT_FALSE(std::get<run::TReplay>(full).CutShort);
+  const TResult played = Shell(fullDisk + Game + " --headless --frames 600 --stats --record " +
+                               File("full.mrp") + " 2>/dev/null");
+  EXPECT_NE(played.Output.find("frames: 600"), std::string::npos) << played.Output;
+  EXPECT_FALSE(fs::exists(File("full.png"))) << "a picture that did not fit left a file";
+  // Nothing but what the cases wrote is left in the folder.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"battle.mrp", "broken", "cut.mrp", "full.mrp",
+                                             "kept.mrp", "script.mrp"}));
+}
+
+TEST_F(ReplayProgramTest, AHangUpOrAQuitEndsARecordedRunInOrder) {
+  for (const char* signal : {"HUP", "QUIT", "TERM"}) {
+    const std::string file = File((std::string(signal) + ".mrp").c_str());
+    // A shell starts background jobs with SIGQUIT ignored; a terminal's would not be.
+    const TResult run = Shell("(exec env --default-signal=QUIT " + Game +
+                              " --headless --frames 100000000 --record " + file +
+                              ") & pid=$!; sleep 1; kill -" + signal + " $pid; wait $pid");
+    EXPECT_EQ(run.Status, 0) << signal << ": " << run.Output;
+    const auto loaded = run::LoadReplay(file);
+    ASSERT_TRUE(std::holds_alternative<run::TReplay>(loaded))
+        << signal << ": " << std::get<run::TReplayError>(loaded).Message;
+    EXPECT_TRUE(std::get<run::TReplay>(loaded).Ended) << signal;
+  }
+}
+
+TEST_F(ReplayProgramTest, WithoutADisplayTheGameSaysSoAndEnds) {
+  // A login session has a runtime folder; without one Wayland's library
+  // complains by itself before the game can.
+  fs::create_directories(Dir / "runtime");
+  fs::permissions(Dir / "runtime", fs::perms::owner_all);
+  const std::string noDriver =
+      "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" + File("runtime") + " ";
+  for (const std::string& display : {std::string("-u DISPLAY"), std::string("DISPLAY=:9973")}) {
+    const TResult run =
+        Shell(noDriver + "timeout 20 env " + display + " " + Game + " --record " + File("x.mrp"));
+    EXPECT_EQ(run.Status, 1) << display << ": " << run.Output;
+    EXPECT_EQ(run.Output, "mirsel: no display: set DISPLAY, or use --headless\n") << display;
+    EXPECT_FALSE(fs::exists(File("x.mrp")));
   }
 }
 

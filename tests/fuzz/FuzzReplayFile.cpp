@@ -1,5 +1,6 @@
 // The replay file reader: any bytes give a replay or an error, never a crash,
-// and a replay it accepts is written back byte for byte as it was read.
+// and a replay it accepts is written back byte for byte as it was read, but
+// for a last record cut off part way.
 #include <cstdint>
 #include <cstdlib>
 #include <variant>
@@ -12,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const auto* replay = std::get_if<run::TReplay>(&parsed);
   if (replay == nullptr) return 0;
   const std::vector<uint8_t> written = run::SerializeReplay(*replay);
-  // Only the game's version string may be cut (to 255 bytes, which it never exceeds).
-  if (written.size() != Size || !std::equal(written.begin(), written.end(), Data)) std::abort();
+  // A last record cut off part way is dropped; all before it is written back
+  // as it was read.
+  const bool whole = replay->CutShort ? written.size() < Size : written.size() == Size;
+  if (!whole || !std::equal(written.begin(), written.end(), Data)) std::abort();
   return 0;
 }

@@ -1,8 +1,10 @@
 #include "run/ReplayFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <variant>
 
@@ -94,6 +96,72 @@ TEST(ReplayFileTest, ARecordingCutShortAtARecordIsStillAReplay) {
   EXPECT_EQ(std::get<TReplay>(parsed).Frames.size(), 130u);
 }
 
+TEST(ReplayFileTest, ARecordCutOffPartWayLeavesTheRecordsBeforeIt) {
+  const std::vector<uint8_t> good = run::SerializeReplay(Sample());
+  const size_t header = 8 + 2 + 8 + 1 + 11 + 4;
+  const size_t record = 1 + 13 + 4;
+  const size_t checksum = 1 + 12 + 4;
+  struct TCase {
+    size_t Size;
+    size_t Frames;
+  };
+  for (const TCase& c :
+       {TCase{header + 1, 0}, TCase{header + 2 * record + 5, 2},
+        TCase{header + 60 * record + checksum - 1, 60}, TCase{good.size() - 1, 130}}) {
+    const auto parsed = run::ParseReplay(std::span<const uint8_t>(good).first(c.Size));
+    ASSERT_TRUE(std::holds_alternative<TReplay>(parsed)) << c.Size << ": " << ErrorOf(good);
+    const TReplay& replay = std::get<TReplay>(parsed);
+    EXPECT_EQ(replay.Frames.size(), c.Frames) << c.Size;
+    EXPECT_TRUE(replay.CutShort) << c.Size;
+    EXPECT_FALSE(replay.Ended) << c.Size;
+  }
+}
+
+TEST(ReplayFileTest, TheWriterLeavesAnOlderFileAsItWasUntilTheRunStarts) {
+  const auto file = TempFile("mirsel_replay_");
+  const std::vector<uint8_t> old = run::SerializeReplay(Sample());
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(old.data()), static_cast<std::streamsize>(old.size()));
+  {
+    run::TReplayWriter abandoned(file);
+    ASSERT_EQ(abandoned.Error(), "");
+    EXPECT_EQ(std::filesystem::file_size(file), old.size());
+  }
+  EXPECT_EQ(std::filesystem::file_size(file), old.size());
+  {
+    run::TReplayWriter writer(file);
+    writer.WriteHeader(1, "MIRSEL 0.42");
+    EXPECT_EQ(std::filesystem::file_size(file), 34u);
+  }
+  // Nothing else is left beside it.
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+    files += entry.path().filename().string().find(file.filename().string()) != std::string::npos;
+  }
+  EXPECT_EQ(files, 1u);
+  std::filesystem::remove(file);
+}
+
+TEST(ReplayFileTest, OnlyRegularFilesAreReplays) {
+  const auto folder = TempFile("mirsel_replay_folder_");
+  std::filesystem::create_directory(folder);
+  const auto pipe = folder / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  struct TCase {
+    std::filesystem::path File;
+    const char* Reason;
+  };
+  for (const TCase& c : {TCase{folder, "it is a directory"}, TCase{pipe, "not a regular file"},
+                         TCase{"/dev/zero", "not a regular file"}}) {
+    const auto loaded = run::LoadReplay(c.File);
+    ASSERT_TRUE(std::holds_alternative<TReplayError>(loaded)) << c.File;
+    EXPECT_NE(std::get<TReplayError>(loaded).Message.find(c.Reason), std::string::npos)
+        << c.File << ": " << std::get<TReplayError>(loaded).Message;
+    EXPECT_NE(run::TReplayWriter(c.File).Error(), "") << c.File;
+  }
+  std::filesystem::remove_all(folder);
+}
+
 TEST(ReplayFileTest, BrokenFilesAreRejectedWithTheReason) {
   const std::vector<uint8_t> good = run::SerializeReplay(Sample());
   const size_t header = 8 + 2 + 8 + 1 + 11 + 4;
@@ -118,9 +186,6 @@ TEST(ReplayFileTest, BrokenFilesAreRejectedWithTheReason) {
   auto seed = good;
   seed[12] ^= 1;
   cases.push_back({"seed bit flipped", seed, "corrupted header (checksum mismatch)"});
-  cases.push_back({"cut inside a record",
-                   {good.begin(), good.begin() + static_cast<long>(header + 2 * record + 5)},
-                   "truncated in the record of frame 3"});
   auto mouse = good;
   mouse[header + record + 9] ^= 0x40;
   cases.push_back({"input bit flipped", mouse, "corrupted record (checksum mismatch) at byte 52"});
