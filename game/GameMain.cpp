@@ -64,6 +64,8 @@ constexpr std::array<std::array<int32_t, 4>, 3> MoveKeys{{
 TGameMain::TGameMain(TMainForm& AForm)
     : Form(AForm), DGCarad(*AForm.DGCarad), DDSD(*AForm.DDSD), KbgmPlayer(*AForm.KbgmPlayer) {
   const TSettings settings = ReadSettings();
+  // Checked once here, so that F4 back to the window says nothing more.
+  DGCarad.FitClientSize(WindowSize.X, WindowSize.Y);
   if (settings.FullScreen) {
     DGCarad.SwitchToFullScreen(DisplayFormat);
   } else {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 
 #include "platform/Application.h"
 #include "platform/BmpDecoder.h"
@@ -80,7 +81,37 @@ int TDGCarad::ClientHeight() const {
 
 void TDGCarad::SetClientSize(int W, int H) {
   if (FullScreen) return;
+  FitClientSize(W, H);
   SDL_SetWindowSize(SdlWindow, W, H);
+}
+
+void TDGCarad::FitClientSize(int& W, int& H) const {
+  // A window beyond the display is of no use, and the window system and the
+  // renderer fail on sizes far beyond it (X counts in 16 bits).
+  SDL_Rect display{0, 0, BackBufferWidth, BackBufferHeight};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(SdlWindow)), &display) != 0 ||
+      display.w < 1 || display.h < 1) {
+    display.w = BackBufferWidth;
+    display.h = BackBufferHeight;
+  }
+  int maxW = display.w, maxH = display.h;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(SdlRenderer, &info) == 0) {
+    if (info.max_texture_width > 0) maxW = std::min(maxW, info.max_texture_width);
+    if (info.max_texture_height > 0) maxH = std::min(maxH, info.max_texture_height);
+  }
+  if (W >= 1 && H >= 1 && W <= maxW && H <= maxH) return;
+  const int requestedW = W, requestedH = H;
+  W = BackBufferWidth;
+  H = BackBufferHeight;
+  if (W > maxW || H > maxH) {
+    W = std::min(maxW, maxH * 4 / 3);
+    H = W * 3 / 4;
+  }
+  std::fprintf(stderr,
+               "MIRSEL: cannot open a %d x %d window (at most %d x %d here); using %d x %d\n",
+               requestedW, requestedH, maxW, maxH, W, H);
+  std::fflush(stderr);
 }
 
 void TDGCarad::Show() {

@@ -41,4 +41,7 @@ check_window() {
 
 check_window $'[Config]\r\nWindowSizeX=800\r\nWindowSizeY=600\r\n' 800 600
 check_window $'[Config]\r\nWindowSizeX=-5\r\nWindowSizeY=960\r\n' 640 480
+# Beyond what X can size a window to: the default window, never a crash.
+check_window $'[Config]\r\nWindowSizeX=32768\r\nWindowSizeY=32768\r\n' 640 480
+check_window $'[Config]\r\nWindowSizeX=2147483647\r\nWindowSizeY=100000\r\n' 640 480
 echo "x11 window checks passed"
