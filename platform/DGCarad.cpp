@@ -10,6 +10,7 @@
 #include "platform/BmpDecoder.h"
 #include "platform/Fatal.h"
 #include "platform/FileBytes.h"
+#include "platform/WindowManager.h"
 
 namespace platform {
 
@@ -127,6 +128,12 @@ void TDGCarad::SetVSync(bool On) {
 
 void TDGCarad::SwitchToFullScreen(int32_t Format) {
   const int display = std::max(0, SDL_GetWindowDisplayIndex(SdlWindow));
+  if (!WindowManagerHandlesFullScreen(SdlWindow)) {
+    // Nobody would resize the window: the picture would be drawn for the
+    // whole display into the unchanged window.
+    CoverDisplay(display);
+    return;
+  }
   SDL_DisplayMode wanted{SdlFormatOf(Format), BackBufferWidth, BackBufferHeight, 0, nullptr};
   SDL_DisplayMode closest{};
   const bool exact = SDL_GetClosestDisplayMode(display, &wanted, &closest) != nullptr &&
@@ -144,8 +151,36 @@ void TDGCarad::SwitchToFullScreen(int32_t Format) {
   SetVSync(false);
 }
 
+void TDGCarad::CoverDisplay(int Display) {
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayBounds(Display, &bounds) != 0) FatalSdlError("cannot switch to full screen");
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(SdlWindow, &x, &y);
+  SDL_GetWindowSize(SdlWindow, &w, &h);
+  WindowedRect = {x, y, x + w, y + h};
+  SDL_SetWindowBordered(SdlWindow, SDL_FALSE);
+  SDL_SetWindowPosition(SdlWindow, bounds.x, bounds.y);
+  SDL_SetWindowSize(SdlWindow, bounds.w, bounds.h);
+  CoveringDisplay = true;
+  DesktopFullScreen = true;
+  FullScreen = true;
+  SetVSync(false);
+}
+
+void TDGCarad::UncoverDisplay() {
+  const TRect& r = WindowedRect;
+  SDL_SetWindowSize(SdlWindow, r.Right - r.Left, r.Bottom - r.Top);
+  SDL_SetWindowPosition(SdlWindow, r.Left, r.Top);
+  SDL_SetWindowBordered(SdlWindow, SDL_TRUE);
+  CoveringDisplay = false;
+}
+
 void TDGCarad::SwitchToWindow() {
-  if (SDL_SetWindowFullscreen(SdlWindow, 0) != 0) FatalSdlError("cannot switch to window mode");
+  if (CoveringDisplay) {
+    UncoverDisplay();
+  } else if (SDL_SetWindowFullscreen(SdlWindow, 0) != 0) {
+    FatalSdlError("cannot switch to window mode");
+  }
   FullScreen = false;
   DesktopFullScreen = false;
   SetVSync(true);

@@ -91,12 +91,17 @@ class TDGCarad {
   void HandleEvent(const SDL_Event& Event);
   void CreateBackBuffer();
   void SetVSync(bool On);
+  void CoverDisplay(int Display);
+  void UncoverDisplay();
 
   SDL_Window* SdlWindow = nullptr;
   SDL_Renderer* SdlRenderer = nullptr;
   SDL_Texture* BackBuffer = nullptr;
   bool FullScreen = false;
   bool DesktopFullScreen = false;
+  // Full screen made by hand: the window, borderless, covers the display.
+  bool CoveringDisplay = false;
+  TRect WindowedRect{};  // where the window was before that
   bool ResetPending = false;
   int NextHandlerId = 1;
   std::map<int, std::function<void(bool)>> ResetHandlers;
