@@ -26,7 +26,7 @@ set(CPACK_THREADS 2)
 # of the settings dialog.
 set(mirsel_depends
     "libc6 (>= 2.34)" "libstdc++6 (>= 12)" "libgcc-s1 (>= 3.0)" "libsdl2-2.0-0 (>= 2.0.18)"
-    "libsdl2-mixer-2.0-0 (>= 2.6)" "libasound2 (>= 1.0.16)" "timgm6mb-soundfont")
+    "libsdl2-mixer-2.0-0 (>= 2.6)" "libasound2 (>= 1.0.16)" "libx11-6" "timgm6mb-soundfont")
 if(MIRSEL_BUILD_SETTINGS)
   list(APPEND mirsel_depends "libqt6widgets6 (>= 6.4)" "libqt6gui6 (>= 6.4)"
        "libqt6core6 (>= 6.4)" "fonts-ipafont-gothic")

@@ -66,6 +66,8 @@ TGameMain::TGameMain(TMainForm& AForm)
   const TSettings settings = ReadSettings();
   KbgmPlayer.SetVolume(settings.MusicVolume);
   DDSD.SetVolume(settings.EffectVolume);
+  // Checked once here, so that F4 back to the window says nothing more.
+  DGCarad.FitClientSize(WindowSize.X, WindowSize.Y);
   if (settings.FullScreen) {
     DGCarad.SwitchToFullScreen(DisplayFormat);
   } else {

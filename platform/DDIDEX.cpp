@@ -206,8 +206,10 @@ struct TDDIDEX::TJoystick {
   SDL_JoystickID Id = -1;
   std::unique_ptr<SDL_GameController, TControllerCloser> Controller;
   std::unique_ptr<SDL_Joystick, TJoystickCloser> Raw;
+  // The buttons by the game's button number, fed from the device's events.
+  std::array<TPressLatch, ButtonCount> Buttons{};
 
-  TDIJoyState Read() const {
+  TDIJoyState Read() {
     TDIJoyState state;
     if (Controller) {
       ReadController(state);
@@ -216,7 +218,21 @@ struct TDDIDEX::TJoystick {
     }
     state.X = ApplyDeadZone(state.X);
     state.Y = ApplyDeadZone(state.Y);
+    for (int j = 0; j < ButtonCount; ++j) {
+      Buttons[j].Follow(state.Buttons[j] != 0);
+      state.Buttons[j] = Buttons[j].Read() ? Held : 0;
+    }
     return state;
+  }
+
+  // The game's number of an SDL button of this device, -1 for none.
+  int ButtonOf(int SdlButton, bool FromController) const {
+    if (FromController != static_cast<bool>(Controller)) return -1;
+    if (!FromController) return SdlButton < ButtonCount ? SdlButton : -1;
+    for (size_t j = 0; j < std::size(PadButtons); ++j) {
+      if (PadButtons[j] == SdlButton) return static_cast<int>(j);
+    }
+    return -1;
   }
 
  private:
@@ -294,6 +310,16 @@ void TDDIDEX::HandleEvent(const SDL_Event& Event) {
       if (Event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocus(true);
       if (Event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocus(false);
       break;
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+      HandleJoystickButton(Event.jbutton.which, Event.jbutton.button, false,
+                           Event.type == SDL_JOYBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      HandleJoystickButton(Event.cbutton.which, Event.cbutton.button, true,
+                           Event.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
     case SDL_JOYDEVICEADDED:
       AttachJoystick(Event.jdevice.which);
       break;
@@ -307,20 +333,64 @@ void TDDIDEX::HandleEvent(const SDL_Event& Event) {
 
 void TDDIDEX::SetFocus(bool Value) {
   // Releases are not seen while the focus is elsewhere: start from nothing held.
-  if (Value != Focused) ClearKeyboardAndMouse();
+  // A pad pressed in the background does not count on coming back either.
+  if (Value != Focused) {
+    ClearKeyboardAndMouse();
+    ClearJoystickPresses();
+  }
   Focused = Value;
 }
 
 void TDDIDEX::ClearKeyboardAndMouse() {
-  KeysDown.fill(false);
-  MouseButtons.fill(false);
+  for (auto& key : Keys) key.Clear();
+  KeysRead.fill(false);
+  for (auto& button : MouseButtons) button.Clear();
   MouseMotionX = MouseMotionY = MouseWheel = 0;
+}
+
+void TDDIDEX::ClearJoystickPresses() {
+  for (const auto& joystick : Joysticks) {
+    for (auto& button : joystick->Buttons) button.Clear();
+  }
+}
+
+void TDDIDEX::TPressLatch::Press() {
+  // A key's auto-repeat is no new press.
+  if (!Down && Pending < MaxPending) ++Pending;
+  Down = true;
+}
+
+void TDDIDEX::TPressLatch::Release() {
+  Down = false;
+}
+
+void TDDIDEX::TPressLatch::Follow(bool Value) {
+  if (Value && !Down) Press();
+  if (!Value) Release();
+}
+
+bool TDDIDEX::TPressLatch::Read() {
+  if (LastRead) {
+    // Still held, unless it was let go or pressed anew since.
+    LastRead = Down && Pending == 0;
+  } else if (Pending > 0) {
+    --Pending;
+    LastRead = true;
+  } else {
+    LastRead = Down;
+  }
+  return LastRead;
 }
 
 void TDDIDEX::HandleKey(int Scancode, bool Down) {
   if (!Focused) return;
   const int32_t code = KeyCodeOfScancode(Scancode);
-  if (code > 0) KeysDown[code] = Down;
+  if (code <= 0) return;
+  if (Down) {
+    Keys[code].Press();
+  } else {
+    Keys[code].Release();
+  }
 }
 
 void TDDIDEX::HandleMouseButton(int SdlButton, bool Down) {
@@ -342,7 +412,31 @@ void TDDIDEX::HandleMouseButton(int SdlButton, bool Down) {
     default:
       return;
   }
-  MouseButtons[index] = Down;
+  if (Down) {
+    MouseButtons[index].Press();
+  } else {
+    MouseButtons[index].Release();
+  }
+}
+
+void TDDIDEX::HandleJoystickButton(int32_t InstanceId, int Button, bool Controller, bool Down) {
+  TJoystick* joystick = FindJoystick(InstanceId);
+  if (joystick == nullptr) return;
+  const int index = joystick->ButtonOf(Button, Controller);
+  if (index < 0) return;
+  // Without the focus nothing is read, and no press is kept for later.
+  if (Down && Focused) {
+    joystick->Buttons[index].Press();
+  } else if (!Down) {
+    joystick->Buttons[index].Release();
+  }
+}
+
+TDDIDEX::TJoystick* TDDIDEX::FindJoystick(int32_t InstanceId) {
+  for (const auto& joystick : Joysticks) {
+    if (joystick->Id == InstanceId) return joystick.get();
+  }
+  return nullptr;
 }
 
 void TDDIDEX::AttachJoystick(int DeviceIndex) {
@@ -409,14 +503,16 @@ TDIJoyState TDDIDEX::ReadDevice(TDIDevice Device) {
 bool TDDIDEX::SlotHeld(int Slot) const {
   for (const auto& set : KeyTable) {
     const int32_t code = set[Slot];
-    if (code > 0 && code < static_cast<int32_t>(KeysDown.size()) && KeysDown[code]) return true;
+    if (code > 0 && code < static_cast<int32_t>(KeysRead.size()) && KeysRead[code]) return true;
   }
   return false;
 }
 
-TDIJoyState TDDIDEX::ReadKeyboard() const {
+TDIJoyState TDDIDEX::ReadKeyboard() {
   TDIJoyState state;
   if (!Focused) return state;
+  // Each key once, however many slots name it.
+  for (size_t code = 0; code < Keys.size(); ++code) KeysRead[code] = Keys[code].Read();
   for (int b = 0; b < ButtonCount; ++b) {
     if (SlotHeld(b)) state.Buttons[b] = Held;
   }
@@ -436,7 +532,7 @@ TDIJoyState TDDIDEX::ReadMouse() {
     state.Y = MouseMotionY;
     state.Z = MouseWheel;
     for (size_t b = 0; b < MouseButtons.size(); ++b) {
-      if (MouseButtons[b]) state.Buttons[b] = Held;
+      if (MouseButtons[b].Read()) state.Buttons[b] = Held;
     }
   }
   // Relative motion: each reading reports what came since the previous one.
@@ -444,7 +540,7 @@ TDIJoyState TDDIDEX::ReadMouse() {
   return state;
 }
 
-TDIJoyState TDDIDEX::ReadJoystick(int Index) const {
+TDIJoyState TDDIDEX::ReadJoystick(int Index) {
   // The game reads nothing while it is in the background, pads included.
   if (!Focused || Index >= JoystickCount()) return {};
   return Joysticks[Index]->Read();

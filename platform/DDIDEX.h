@@ -23,6 +23,12 @@ struct TDIJoyState {
 // Keyboard, mouse and joysticks, fed from SDL events into tables of our own
 // (injected events count like real ones), read into one joystick-style state.
 //
+// Keys and buttons read as states, but a press is never lost: one pressed
+// since the previous reading of its device reads held in this reading even
+// when it was released again before it (a tap shorter than a frame), and
+// released in the next. A press that comes while the reading still says
+// held waits one reading, so that a release is read between two presses.
+//
 // The keyboard goes through a key-assignment table: two key sets of 40 slots,
 // each holding a DirectInput key code (the PC keyboard's set-1 scan code; the
 // extended keys are 0x80 + code, so cursor up is 200). Slots 0 to 31 are
@@ -82,24 +88,47 @@ class TDDIDEX {
  private:
   struct TJoystick;
 
+  // One key or button between readings: held while down, and every press
+  // read held at least once, with a release read before the next press.
+  class TPressLatch {
+   public:
+    void Press();
+    void Release();
+    // Follows a state polled from the device, for a change no event told of.
+    void Follow(bool Down);
+    bool Read();
+    void Clear() { *this = TPressLatch(); }
+
+   private:
+    // Presses still to be read; more than this in one frame are let go.
+    static constexpr int MaxPending = 8;
+    bool Down = false;
+    bool LastRead = false;
+    int Pending = 0;
+  };
+
   static int Sign(int32_t Value) { return (Value > 0) - (Value < 0); }
 
   TDIJoyState ReadDevice(TDIDevice Device);
-  TDIJoyState ReadKeyboard() const;
+  TDIJoyState ReadKeyboard();
   TDIJoyState ReadMouse();
-  TDIJoyState ReadJoystick(int Index) const;
+  TDIJoyState ReadJoystick(int Index);
   bool SlotHeld(int Slot) const;
 
   void HandleKey(int Scancode, bool Down);
   void HandleMouseButton(int SdlButton, bool Down);
+  void HandleJoystickButton(int32_t InstanceId, int Button, bool Controller, bool Down);
   void AttachJoystick(int DeviceIndex);
   void DetachJoystick(int32_t InstanceId);
+  TJoystick* FindJoystick(int32_t InstanceId);
   void ClearKeyboardAndMouse();
+  void ClearJoystickPresses();
 
   bool Focused = true;
   std::array<std::array<int32_t, SlotCount>, KeySetCount> KeyTable{};
-  std::array<bool, 256> KeysDown{};  // by DirectInput key code
-  std::array<bool, 4> MouseButtons{};
+  std::array<TPressLatch, 256> Keys{};  // by DirectInput key code
+  std::array<bool, 256> KeysRead{};     // what the last reading gave
+  std::array<TPressLatch, 4> MouseButtons{};
   int32_t MouseMotionX = 0;
   int32_t MouseMotionY = 0;
   int32_t MouseWheel = 0;

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 
 #include "platform/Application.h"
 #include "platform/BmpDecoder.h"
 #include "platform/Fatal.h"
 #include "platform/FileBytes.h"
+#include "platform/WindowManager.h"
 
 namespace platform {
 
@@ -80,7 +82,37 @@ int TDGCarad::ClientHeight() const {
 
 void TDGCarad::SetClientSize(int W, int H) {
   if (FullScreen) return;
+  FitClientSize(W, H);
   SDL_SetWindowSize(SdlWindow, W, H);
+}
+
+void TDGCarad::FitClientSize(int& W, int& H) const {
+  // A window beyond the display is of no use, and the window system and the
+  // renderer fail on sizes far beyond it (X counts in 16 bits).
+  SDL_Rect display{0, 0, BackBufferWidth, BackBufferHeight};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(SdlWindow)), &display) != 0 ||
+      display.w < 1 || display.h < 1) {
+    display.w = BackBufferWidth;
+    display.h = BackBufferHeight;
+  }
+  int maxW = display.w, maxH = display.h;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(SdlRenderer, &info) == 0) {
+    if (info.max_texture_width > 0) maxW = std::min(maxW, info.max_texture_width);
+    if (info.max_texture_height > 0) maxH = std::min(maxH, info.max_texture_height);
+  }
+  if (W >= 1 && H >= 1 && W <= maxW && H <= maxH) return;
+  const int requestedW = W, requestedH = H;
+  W = BackBufferWidth;
+  H = BackBufferHeight;
+  if (W > maxW || H > maxH) {
+    W = std::min(maxW, maxH * 4 / 3);
+    H = W * 3 / 4;
+  }
+  std::fprintf(stderr,
+               "MIRSEL: cannot open a %d x %d window (at most %d x %d here); using %d x %d\n",
+               requestedW, requestedH, maxW, maxH, W, H);
+  std::fflush(stderr);
 }
 
 void TDGCarad::Show() {
@@ -99,6 +131,12 @@ void TDGCarad::SetVSync(bool On) {
 
 void TDGCarad::SwitchToFullScreen(int32_t Format) {
   const int display = std::max(0, SDL_GetWindowDisplayIndex(SdlWindow));
+  if (!WindowManagerHandlesFullScreen(SdlWindow)) {
+    // Nobody would resize the window: the picture would be drawn for the
+    // whole display into the unchanged window.
+    CoverDisplay(display);
+    return;
+  }
   SDL_DisplayMode wanted{SdlFormatOf(Format), BackBufferWidth, BackBufferHeight, 0, nullptr};
   SDL_DisplayMode closest{};
   const bool exact = SDL_GetClosestDisplayMode(display, &wanted, &closest) != nullptr &&
@@ -116,8 +154,36 @@ void TDGCarad::SwitchToFullScreen(int32_t Format) {
   SetVSync(false);
 }
 
+void TDGCarad::CoverDisplay(int Display) {
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayBounds(Display, &bounds) != 0) FatalSdlError("cannot switch to full screen");
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(SdlWindow, &x, &y);
+  SDL_GetWindowSize(SdlWindow, &w, &h);
+  WindowedRect = {x, y, x + w, y + h};
+  SDL_SetWindowBordered(SdlWindow, SDL_FALSE);
+  SDL_SetWindowPosition(SdlWindow, bounds.x, bounds.y);
+  SDL_SetWindowSize(SdlWindow, bounds.w, bounds.h);
+  CoveringDisplay = true;
+  DesktopFullScreen = true;
+  FullScreen = true;
+  SetVSync(false);
+}
+
+void TDGCarad::UncoverDisplay() {
+  const TRect& r = WindowedRect;
+  SDL_SetWindowSize(SdlWindow, r.Right - r.Left, r.Bottom - r.Top);
+  SDL_SetWindowPosition(SdlWindow, r.Left, r.Top);
+  SDL_SetWindowBordered(SdlWindow, SDL_TRUE);
+  CoveringDisplay = false;
+}
+
 void TDGCarad::SwitchToWindow() {
-  if (SDL_SetWindowFullscreen(SdlWindow, 0) != 0) FatalSdlError("cannot switch to window mode");
+  if (CoveringDisplay) {
+    UncoverDisplay();
+  } else if (SDL_SetWindowFullscreen(SdlWindow, 0) != 0) {
+    FatalSdlError("cannot switch to window mode");
+  }
   FullScreen = false;
   DesktopFullScreen = false;
   SetVSync(true);

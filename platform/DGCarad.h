@@ -50,8 +50,13 @@ class TDGCarad {
   bool WindowMode() const { return !FullScreen; }
   int ClientWidth() const;
   int ClientHeight() const;
-  // Sizes the window so that its client area is W x H (window mode only).
+  // Sizes the window so that its client area is W x H (window mode only),
+  // or the size FitClientSize gives for it.
   void SetClientSize(int W, int H);
+  // Leaves W x H as it is when the display and the renderer can give a
+  // window that size; otherwise says so in one line on stderr and makes it
+  // 640 x 480, or the largest 4:3 size that fits a display smaller than that.
+  void FitClientSize(int& W, int& H) const;
   // Shows the window, centred on the screen, once the game has set it up.
   void Show();
 
@@ -86,12 +91,17 @@ class TDGCarad {
   void HandleEvent(const SDL_Event& Event);
   void CreateBackBuffer();
   void SetVSync(bool On);
+  void CoverDisplay(int Display);
+  void UncoverDisplay();
 
   SDL_Window* SdlWindow = nullptr;
   SDL_Renderer* SdlRenderer = nullptr;
   SDL_Texture* BackBuffer = nullptr;
   bool FullScreen = false;
   bool DesktopFullScreen = false;
+  // Full screen made by hand: the window, borderless, covers the display.
+  bool CoveringDisplay = false;
+  TRect WindowedRect{};  // where the window was before that
   bool ResetPending = false;
   int NextHandlerId = 1;
   std::map<int, std::function<void(bool)>> ResetHandlers;

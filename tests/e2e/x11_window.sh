@@ -41,4 +41,33 @@ check_window() {
 
 check_window $'[Config]\r\nWindowSizeX=800\r\nWindowSizeY=600\r\n' 800 600
 check_window $'[Config]\r\nWindowSizeX=-5\r\nWindowSizeY=960\r\n' 640 480
+# Beyond what X can size a window to: the default window, never a crash.
+check_window $'[Config]\r\nWindowSizeX=32768\r\nWindowSizeY=32768\r\n' 640 480
+check_window $'[Config]\r\nWindowSizeX=2147483647\r\nWindowSizeY=100000\r\n' 640 480
+# F4 without a window manager (as here): the borderless window covers the
+# whole display, and F4 again gives the window back as it was.
+check_full_screen() {
+  printf '[Config]\r\n' > "$work/mirsel.ini"
+  (cd "$work" && exec "$run_dir/mirsel") &
+  local pid=$!
+  local win
+  win=$(timeout 20 xdotool search --sync --onlyvisible --name '^MIRSEL$' | head -n 1) ||
+    fail "no window titled MIRSEL"
+  sleep 0.5
+  local screen place
+  screen=$(xdotool getdisplaygeometry | tr ' ' x)
+  xdotool key --window "$win" F4
+  sleep 0.5
+  place=$(xwininfo -id "$win" | awk '/Absolute upper-left [XY]/ {printf "%s,", $4} /Width|Height/ {printf "%s,", $2}')
+  [[ "$place" == "0,0,${screen/x/,}," ]] || fail "full screen window at x,y,w,h $place, want 0,0,$screen"
+  xdotool key --window "$win" F4
+  sleep 0.5
+  place=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
+  [[ "$place" == "640x480" ]] || fail "back in the window it is $place, want 640x480"
+  xdotool key --window "$win" Escape
+  timeout 10 tail --pid="$pid" -f /dev/null || fail "Escape did not end the game"
+  wait "$pid" || fail "exit status $? after Escape"
+}
+
+check_full_screen
 echo "x11 window checks passed"

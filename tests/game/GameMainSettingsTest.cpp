@@ -29,6 +29,13 @@ const TCase Cases[] = {
     {"[Config]\nWindowSizeX=800\nWindowSizeY=600\n", 800, 600, 21, true, false, WXAD},
     {"[Config]\nWindowSizeX=-5\nWindowSizeY=960\n", 640, 480, 21, true, false, WXAD},
     {"[Config]\nWindowSizeX=1280\n", 640, 480, 21, true, false, WXAD},
+    // Sizes the display (1024 x 768 under the test drivers) cannot give.
+    {"[Config]\nWindowSizeX=100000\nWindowSizeY=100000\n", 640, 480, 21, true, false, WXAD},
+    {"[Config]\nWindowSizeX=32768\nWindowSizeY=32768\n", 640, 480, 21, true, false, WXAD},
+    {"[Config]\nWindowSizeX=2147483647\nWindowSizeY=480\n", 640, 480, 21, true, false, WXAD},
+    {"[Config]\nWindowSizeX=16384\nWindowSizeY=16384\n", 640, 480, 21, true, false, WXAD},
+    {"[Config]\nWindowSizeX=1280\nWindowSizeY=960\n", 640, 480, 21, true, false, WXAD},
+    {"[Config]\nWindowSizeX=1024\nWindowSizeY=768\n", 1024, 768, 21, true, false, WXAD},
     {"[Config]\nD3DFormat=7\nFilter=2\n", 640, 480, 21, true, false, WXAD},
     {"[Config]\nD3DFormat=1\nFilter=1\nMoveKey=1\n",
      640,

@@ -114,6 +114,39 @@ TEST(GameTitleTest, CursorMovesOneItemPerPushAndWraps) {
   EXPECT_EQ(Title(game).Cursor, 3);
 }
 
+// Taps shorter than a frame (remote desktops, on-screen keyboards, a busy
+// machine): each one is seen, two of them in one frame as two pushes.
+TEST(GameTitleTest, TapsBetweenTwoFramesMoveTheCursorAndDecide) {
+  TGameDriver game;
+  game.Frame();
+  game.Key(SDL_SCANCODE_DOWN, true);
+  game.Key(SDL_SCANCODE_DOWN, false);
+  game.Frame();
+  EXPECT_EQ(Title(game).Cursor, 1);
+  for (int tap = 0; tap < 2; ++tap) {
+    game.Key(SDL_SCANCODE_DOWN, true);
+    game.Key(SDL_SCANCODE_DOWN, false);
+  }
+  game.Frames(5);
+  EXPECT_EQ(Title(game).Cursor, 3);
+  game.Key(SDL_SCANCODE_UP, true);
+  game.Key(SDL_SCANCODE_UP, false);
+  game.Frames(3);
+  EXPECT_EQ(Title(game).Cursor, 2) << "one tap, one item";
+  game.Mouse(SDL_BUTTON_LEFT, true);
+  game.Mouse(SDL_BUTTON_LEFT, false);
+  game.Frame();
+  EXPECT_EQ(game.Main().Mode, game::ModeTitle) << "item 2 has no function";
+  game.Key(SDL_SCANCODE_UP, true);
+  game.Key(SDL_SCANCODE_UP, false);
+  game.Frame();
+  game.Mouse(SDL_BUTTON_LEFT, true);
+  game.Mouse(SDL_BUTTON_LEFT, false);
+  game.Frame();
+  EXPECT_EQ(game.Main().Mode, game::ModeBattle);
+  EXPECT_EQ(game.Main().Battle->GameType, 1);
+}
+
 // Sounds are counted in what the sound device really played: the onsets of
 // the select and decide sounds in a capture of the output.
 TEST(GameTitleTest, EachPushSoundsOnceAndTheDecisionSoundsToo) {

@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "tests/platform/JoystickFixture.h"
 
@@ -187,6 +189,87 @@ TEST_F(DDIDEXTest, MouseMotionIsWhatCameSinceThePreviousReading) {
   EXPECT_FALSE(Input->Button(0));
   EXPECT_TRUE(Input->Button(1));
   EXPECT_TRUE(Input->Button(2));
+}
+
+// Keys and buttons are read as states once per frame; a press that came and
+// went between two readings still reads held once, and only once.
+TEST_F(DDIDEXTest, APressIsNeverLostBetweenTwoReadings) {
+  AssignTestKeys(*Input);
+  TVirtualStick stick = TVirtualStick::Plain();
+  TVirtualStick pad = TVirtualStick::Pad();
+  ASSERT_TRUE(stick.Attached() && pad.Attached()) << SDL_GetError();
+  struct TControl {
+    const char* Name;
+    std::function<void(bool)> Set;
+    std::function<bool()> Read;
+  };
+  const TControl controls[] = {
+      {"cursor down", [&](bool Down) { Key(SDL_SCANCODE_DOWN, Down); },
+       [&] { return Read(TDIDevice::Keyboard).Y == Full; }},
+      {"key on button 0", [&](bool Down) { Key(SDL_SCANCODE_Z, Down); },
+       [&] { return Read(TDIDevice::Keyboard).Buttons[0] != 0; }},
+      {"left mouse button", [&](bool Down) { MouseButton(SDL_BUTTON_LEFT, Down); },
+       [&] { return Read(TDIDevice::Mouse).Buttons[0] != 0; }},
+      {"joystick button 3",
+       [&](bool Down) {
+         stick.Button(3, Down);
+         Pump();
+       },
+       [&] { return Read(TDIDevice::Joystick1).Buttons[3] != 0; }},
+      {"gamepad B",
+       [&](bool Down) {
+         pad.Button(SDL_CONTROLLER_BUTTON_B, Down);
+         Pump();
+       },
+       [&] { return Read(TDIDevice::Joystick2).Buttons[1] != 0; }},
+  };
+  // p press, r release, . a reading; one letter per reading: H held, - not.
+  struct {
+    const char* Steps;
+    const char* Reads;
+  } const cases[] = {
+      {"..", "--"},                // nothing
+      {"pr..", "H-"},              // a tap within one frame
+      {"p.r..", "H--"},            // pressed in one frame, released in the next
+      {"p...r.", "HHH-"},          // held: no repeat, no gap
+      {"pp..r.", "HH-"},           // a key's auto-repeat is no new press
+      {"prp.r...", "H-H-"},        // tapped, then pressed again within one frame
+      {"pr.pr...", "H-H-"},        // a second tap while the first still reads held
+      {"p.rp...r.", "H-HH-"},      // let go and pressed again between two readings
+      {"prprpr......", "H-H-H-"},  // three taps within one frame
+  };
+  for (const auto& control : controls) {
+    for (const auto& c : cases) {
+      std::string reads;
+      for (const char* step = c.Steps; *step != 0; ++step) {
+        if (*step == 'p') control.Set(true);
+        if (*step == 'r') control.Set(false);
+        if (*step == '.') reads += control.Read() ? 'H' : '-';
+      }
+      EXPECT_EQ(reads, c.Reads) << control.Name << ", steps " << c.Steps;
+    }
+  }
+}
+
+// Without the focus a press is not read, and not kept for when it comes back.
+TEST_F(DDIDEXTest, APressWithoutTheFocusIsNotKeptForLater) {
+  TVirtualStick stick = TVirtualStick::Plain();
+  ASSERT_TRUE(stick.Attached()) << SDL_GetError();
+  Focus(false);
+  stick.Button(0, true);
+  Pump();
+  stick.Button(0, false);
+  Pump();
+  Focus(true);
+  EXPECT_EQ(Read(TDIDevice::Joystick1).Buttons[0], 0);
+  Key(SDL_SCANCODE_UP, true);
+  Key(SDL_SCANCODE_UP, false);
+  MouseButton(SDL_BUTTON_LEFT, true);
+  MouseButton(SDL_BUTTON_LEFT, false);
+  Focus(false);
+  Focus(true);
+  EXPECT_EQ(Read(TDIDevice::Keyboard).Y, 0);
+  EXPECT_EQ(Read(TDIDevice::Mouse).Buttons[0], 0);
 }
 
 TEST_F(DDIDEXTest, KeyboardAndMouseReadEmptyWithoutTheFocus) {
