@@ -29,7 +29,7 @@ set(mirsel_depends
     "libsdl2-mixer-2.0-0 (>= 2.6)" "libasound2 (>= 1.0.16)" "libx11-6" "timgm6mb-soundfont")
 if(MIRSEL_BUILD_SETTINGS)
   list(APPEND mirsel_depends "libqt6widgets6 (>= 6.4)" "libqt6gui6 (>= 6.4)"
-       "libqt6core6 (>= 6.4)" "fonts-ipafont-gothic")
+       "libqt6core6 (>= 6.4)" "libxcb1" "fonts-ipafont-gothic")
 endif()
 list(JOIN mirsel_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")

@@ -31,7 +31,7 @@ depends=$(field Depends)
 needed=(libsdl2-2.0-0 libsdl2-mixer-2.0-0 libasound2 libx11-6 timgm6mb-soundfont)
 contents=$(dpkg-deb -c "$deb")
 if grep -q '/MIRSEL_Config$' <<<"$contents"; then
-  needed+=(libqt6widgets6 libqt6gui6 libqt6core6 fonts-ipafont-gothic)
+  needed+=(libqt6widgets6 libqt6gui6 libqt6core6 libxcb1 fonts-ipafont-gothic)
 fi
 for package in "${needed[@]}"; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
