@@ -253,6 +253,7 @@ void TDGTexture::SetColorKey(TRect Rect, uint32_t Key) {
 }
 
 void TDGTexture::Upload() {
+  Meshes.clear();  // the pixels may have changed
   Release();
   if (Width_ <= 0 || Height_ <= 0) return;
   SDL_Renderer* renderer = DGCarad.Renderer();
@@ -272,6 +273,20 @@ SDL_Texture* TDGTexture::Handle(bool Linear) {
     LinearNow = Linear;
   }
   return SdlTexture;
+}
+
+const TCellMesh& TDGTexture::CellMesh(TRect Cell, TCellVisibility Visibility) {
+  const auto key = std::make_tuple(Cell.Left, Cell.Top, Cell.Right, Cell.Bottom, Visibility);
+  const auto found = Meshes.find(key);
+  if (found != Meshes.end()) return found->second;
+  const int32_t w = Cell.Right - Cell.Left, h = Cell.Bottom - Cell.Top;
+  const bool inside = Cell.Left >= 0 && Cell.Top >= 0 && Cell.Right <= Width_ &&
+                      Cell.Bottom <= Height_ && w > 0 && h > 0;
+  // A cell reaching past the texture is drawn whole, as the renderer samples it.
+  TCellMesh mesh =
+      inside ? BuildCellMesh(Pixels_.data(), Width_, Cell.Left, Cell.Top, w, h, Visibility)
+             : TCellMesh{w, h, {{0, 0, w, h}}};
+  return Meshes.emplace(key, std::move(mesh)).first->second;
 }
 
 }  // namespace platform

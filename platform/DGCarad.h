@@ -5,7 +5,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "platform/CellMesh.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -119,6 +122,9 @@ class TDGTexture {
   const std::vector<uint32_t>& Pixels() const { return Pixels_; }
   // The renderer's texture, set for point (Linear false) or bilinear sampling.
   SDL_Texture* Handle(bool Linear);
+  // The parts of a cell worth drawing, worked out from its pixels the first
+  // time the cell is drawn and kept until the pixels change.
+  const TCellMesh& CellMesh(TRect Cell, TCellVisibility Visibility);
 
  protected:
   TDGCarad& DGCarad;
@@ -132,6 +138,7 @@ class TDGTexture {
   std::vector<uint32_t> Pixels_;
   SDL_Texture* SdlTexture = nullptr;
   bool LinearNow = false;
+  std::map<std::tuple<int32_t, int32_t, int32_t, int32_t, TCellVisibility>, TCellMesh> Meshes;
   int ResetHandlerId = 0;
 };
 

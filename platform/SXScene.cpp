@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "platform/CellMesh.h"
 #include "platform/DGCarad.h"
 
 namespace platform {
@@ -64,9 +66,21 @@ class TBatch {
       Blend = Polygon.Blend;
       Filter = Polygon.Filter;
     }
-    const int base = static_cast<int>(Vertices.size());
-    for (const TSXVertex& v : Polygon.Vertices) Vertices.push_back(SdlVertex(Polygon, v));
-    for (int i : {0, 1, 2, 1, 3, 2}) Indices.push_back(base + i);
+    std::array<SDL_Vertex, 4> quad;
+    for (size_t i = 0; i < 4; ++i) quad[i] = SdlVertex(Polygon, Polygon.Vertices[i]);
+    const TCellMesh* mesh = MeshFor(Polygon, quad);
+    if (mesh == nullptr) {
+      AddQuad(quad);
+      return;
+    }
+    const auto w = static_cast<float>(mesh->Width), h = static_cast<float>(mesh->Height);
+    for (const TCellPatch& patch : mesh->Patches) {
+      const float s0 = patch.Left / w, t0 = patch.Top / h;
+      const float s1 = patch.Right / w, t1 = patch.Bottom / h;
+      const std::array<SDL_Vertex, 4> part{Between(quad, s0, t0), Between(quad, s1, t0),
+                                           Between(quad, s0, t1), Between(quad, s1, t1)};
+      if (OnPicture(part)) AddQuad(part);
+    }
   }
 
   void Flush() {
@@ -139,6 +153,85 @@ class TBatch {
     SDL_RenderFlush(Renderer);
   }
 
+  void AddQuad(const std::array<SDL_Vertex, 4>& Quad) {
+    const int base = static_cast<int>(Vertices.size());
+    Vertices.insert(Vertices.end(), Quad.begin(), Quad.end());
+    for (int i : {0, 1, 2, 1, 3, 2}) Indices.push_back(base + i);
+  }
+
+  // Where a textured quad under a blend that a clear texel leaves alone can
+  // be drawn in parts: the parts of its cell that change the picture.
+  const TCellMesh* MeshFor(const TSXPolygon& Polygon, const std::array<SDL_Vertex, 4>& Quad) {
+    if (Polygon.Texture == nullptr || IsDegenerate(Quad)) return nullptr;
+    if (!SameColor(Quad[0].color, Quad[1].color) || !SameColor(Quad[0].color, Quad[2].color) ||
+        !SameColor(Quad[0].color, Quad[3].color))
+      return nullptr;
+    TCellVisibility visibility = TCellVisibility::Alpha;
+    if (Polygon.Blend == 1) {
+      visibility = TCellVisibility::Additive;
+    } else if (Polygon.Blend != 2 && Polygon.Blend != 5) {
+      return nullptr;
+    }
+    // The software renderer copies upright quads exactly; only its triangles gain.
+    if (Software && Upright(Quad.data())) return nullptr;
+    const auto w = static_cast<float>(Polygon.Texture->Width());
+    const auto h = static_cast<float>(Polygon.Texture->Height());
+    const TRect cell = CellOf(Polygon, w, h);
+    const TCellMesh& mesh = Polygon.Texture->CellMesh(cell, visibility);
+    if (mesh.WholeCell()) return nullptr;
+    // The patches are laid out from the cell's top-left texel, which a mirrored
+    // quad has at another corner.
+    MirroredU = Polygon.Vertices[0].U > Polygon.Vertices[1].U;
+    MirroredV = Polygon.Vertices[0].V > Polygon.Vertices[2].V;
+    return &mesh;
+  }
+
+  static TRect CellOf(const TSXPolygon& Polygon, float W, float H) {
+    const float u0 = Polygon.Vertices[0].U, u1 = Polygon.Vertices[1].U;
+    const float v0 = Polygon.Vertices[0].V, v1 = Polygon.Vertices[2].V;
+    return {static_cast<int32_t>(std::lround(std::min(u0, u1) * W)),
+            static_cast<int32_t>(std::lround(std::min(v0, v1) * H)),
+            static_cast<int32_t>(std::lround(std::max(u0, u1) * W)),
+            static_cast<int32_t>(std::lround(std::max(v0, v1) * H))};
+  }
+
+  static bool IsDegenerate(const std::array<SDL_Vertex, 4>& Q) {
+    const float ax = Q[1].position.x - Q[0].position.x, ay = Q[1].position.y - Q[0].position.y;
+    const float bx = Q[2].position.x - Q[0].position.x, by = Q[2].position.y - Q[0].position.y;
+    return ax * by - ay * bx == 0;
+  }
+
+  // The point of the quad at (S, T) of the cell, S across and T down from its
+  // top-left texel; position and texture coordinates alike.
+  SDL_Vertex Between(const std::array<SDL_Vertex, 4>& Q, float S, float T) const {
+    if (MirroredU) S = 1 - S;
+    if (MirroredV) T = 1 - T;
+    const float w00 = (1 - S) * (1 - T), w10 = S * (1 - T), w01 = (1 - S) * T, w11 = S * T;
+    const auto mix = [&](float A, float B, float C, float D) {
+      return w00 * A + w10 * B + w01 * C + w11 * D;
+    };
+    return {{mix(Q[0].position.x, Q[1].position.x, Q[2].position.x, Q[3].position.x),
+             mix(Q[0].position.y, Q[1].position.y, Q[2].position.y, Q[3].position.y)},
+            Q[0].color,
+            {mix(Q[0].tex_coord.x, Q[1].tex_coord.x, Q[2].tex_coord.x, Q[3].tex_coord.x),
+             mix(Q[0].tex_coord.y, Q[1].tex_coord.y, Q[2].tex_coord.y, Q[3].tex_coord.y)}};
+  }
+
+  // Parts wholly off the picture are not sent at all: a ring grown to
+  // thousands of pixels has most of its parts there.
+  static bool OnPicture(const std::array<SDL_Vertex, 4>& Q) {
+    float left = Q[0].position.x, top = Q[0].position.y;
+    float right = left, bottom = top;
+    for (const SDL_Vertex& v : Q) {
+      left = std::min(left, v.position.x);
+      right = std::max(right, v.position.x);
+      top = std::min(top, v.position.y);
+      bottom = std::max(bottom, v.position.y);
+    }
+    return right > 0 && bottom > 0 && left < static_cast<float>(BackBufferWidth) &&
+           top < static_cast<float>(BackBufferHeight);
+  }
+
   static bool SameColor(SDL_Color A, SDL_Color B) {
     return A.r == B.r && A.g == B.g && A.b == B.b && A.a == B.a;
   }
@@ -157,6 +250,8 @@ class TBatch {
   TDGTexture* Texture = nullptr;
   int32_t Blend = 0;
   bool Filter = false;
+  bool MirroredU = false;
+  bool MirroredV = false;
   std::vector<SDL_Vertex>& Vertices;
   std::vector<int>& Indices;
 };
