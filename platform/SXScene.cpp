@@ -52,9 +52,13 @@ bool IsSoftware(SDL_Renderer* Renderer) {
 // Consecutive quads that share texture, blend and filter become one call.
 class TBatch {
  public:
-  TBatch(SDL_Renderer* Renderer, int& DrawCalls, std::vector<SDL_Vertex>& Vertices,
+  TBatch(SDL_Renderer* Renderer, bool UseMeshes, int& DrawCalls, std::vector<SDL_Vertex>& Vertices,
          std::vector<int>& Indices)
-      : Renderer(Renderer), DrawCalls(DrawCalls), Vertices(Vertices), Indices(Indices) {}
+      : Renderer(Renderer),
+        UseMeshes(UseMeshes),
+        DrawCalls(DrawCalls),
+        Vertices(Vertices),
+        Indices(Indices) {}
   ~TBatch() { Flush(); }
 
   void Add(const TSXPolygon& Polygon) {
@@ -114,6 +118,10 @@ class TBatch {
     static constexpr int QuadIndices[6] = {0, 1, 2, 1, 3, 2};
     for (size_t i = 0; i + 4 <= Vertices.size(); i += 4) {
       const SDL_Vertex* q = &Vertices[i];
+      if (Handle != nullptr && QuarterTurned(q)) {
+        CopyTurnedQuad(Handle, q);
+        continue;
+      }
       if (!Upright(q)) {
         SDL_RenderGeometry(Renderer, Handle, q, 4, QuadIndices, 6);
         continue;
@@ -130,7 +138,46 @@ class TBatch {
     }
   }
 
-  void CopyQuad(SDL_Texture* Handle, const SDL_Vertex* Q, const SDL_FRect& Dst) {
+  // SDL's software triangles draw a quad turned by a quarter turn the wrong
+  // way round; its own turned copy draws it exactly.
+  static bool QuarterTurned(const SDL_Vertex* Q) {
+    const SDL_FPoint a{Q[1].position.x - Q[0].position.x, Q[1].position.y - Q[0].position.y};
+    const SDL_FPoint b{Q[2].position.x - Q[0].position.x, Q[2].position.y - Q[0].position.y};
+    const bool axisAligned = (a.x == 0 && b.y == 0 && a.y != 0 && b.x != 0) ||
+                             (a.y == 0 && b.x == 0 && a.x < 0 && b.y != 0) ||
+                             (a.y == 0 && b.x == 0 && a.x > 0 && b.y < 0);
+    return axisAligned && Q[3].position.x == Q[1].position.x + b.x &&
+           Q[3].position.y == Q[1].position.y + b.y && SameColor(Q[0].color, Q[1].color) &&
+           SameColor(Q[0].color, Q[2].color) && SameColor(Q[0].color, Q[3].color);
+  }
+
+  // The quad as an upright copy W x H about its centre, turned clockwise by a
+  // multiple of 90 degrees so that its top edge runs from corner 0 to 1, and
+  // mirrored top to bottom where its side runs the other way.
+  void CopyTurnedQuad(SDL_Texture* Handle, const SDL_Vertex* Q) {
+    const float ax = Q[1].position.x - Q[0].position.x, ay = Q[1].position.y - Q[0].position.y;
+    const float bx = Q[2].position.x - Q[0].position.x, by = Q[2].position.y - Q[0].position.y;
+    const float w = std::abs(ax) + std::abs(ay), h = std::abs(bx) + std::abs(by);
+    double angle = 0;
+    if (ay > 0) {
+      angle = 90;
+    } else if (ax < 0) {
+      angle = 180;
+    } else if (ay < 0) {
+      angle = 270;
+    }
+    // Turning (0, 1) by the angle gives the side's direction when not mirrored.
+    const float sideX = angle == 90 ? -1.0f : angle == 270 ? 1.0f : 0.0f;
+    const float sideY = angle == 0 ? 1.0f : angle == 180 ? -1.0f : 0.0f;
+    const bool mirrored = bx * sideX + by * sideY < 0;
+    const float cx = (Q[0].position.x + Q[3].position.x) / 2;
+    const float cy = (Q[0].position.y + Q[3].position.y) / 2;
+    const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    CopyQuad(Handle, Q, dst, angle, mirrored);
+  }
+
+  void CopyQuad(SDL_Texture* Handle, const SDL_Vertex* Q, const SDL_FRect& Dst, double Angle = 0,
+                bool Mirrored = false) {
     int w = 0, h = 0;
     SDL_QueryTexture(Handle, nullptr, nullptr, &w, &h);
     const float uMin = std::min(Q[0].tex_coord.x, Q[1].tex_coord.x);
@@ -143,11 +190,11 @@ class TBatch {
                        static_cast<int>(std::lround(vMax * h)) - top};
     int flip = SDL_FLIP_NONE;
     if (Q[0].tex_coord.x > Q[1].tex_coord.x) flip |= SDL_FLIP_HORIZONTAL;
-    if (Q[0].tex_coord.y > Q[2].tex_coord.y) flip |= SDL_FLIP_VERTICAL;
+    if ((Q[0].tex_coord.y > Q[2].tex_coord.y) != Mirrored) flip |= SDL_FLIP_VERTICAL;
     const SDL_Color c = Q[0].color;
     SDL_SetTextureColorMod(Handle, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(Handle, c.a);
-    SDL_RenderCopyExF(Renderer, Handle, &src, &Dst, 0, nullptr,
+    SDL_RenderCopyExF(Renderer, Handle, &src, &Dst, Angle, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
     // The colour is the texture's own setting: draw before the next quad changes it.
     SDL_RenderFlush(Renderer);
@@ -162,7 +209,7 @@ class TBatch {
   // Where a textured quad under a blend that a clear texel leaves alone can
   // be drawn in parts: the parts of its cell that change the picture.
   const TCellMesh* MeshFor(const TSXPolygon& Polygon, const std::array<SDL_Vertex, 4>& Quad) {
-    if (Polygon.Texture == nullptr || IsDegenerate(Quad)) return nullptr;
+    if (!UseMeshes || Polygon.Texture == nullptr || IsDegenerate(Quad)) return nullptr;
     if (!SameColor(Quad[0].color, Quad[1].color) || !SameColor(Quad[0].color, Quad[2].color) ||
         !SameColor(Quad[0].color, Quad[3].color))
       return nullptr;
@@ -173,7 +220,7 @@ class TBatch {
       return nullptr;
     }
     // The software renderer copies upright quads exactly; only its triangles gain.
-    if (Software && Upright(Quad.data())) return nullptr;
+    if (Software && (Upright(Quad.data()) || QuarterTurned(Quad.data()))) return nullptr;
     const auto w = static_cast<float>(Polygon.Texture->Width());
     const auto h = static_cast<float>(Polygon.Texture->Height());
     const TRect cell = CellOf(Polygon, w, h);
@@ -245,6 +292,7 @@ class TBatch {
   }
 
   SDL_Renderer* Renderer;
+  bool UseMeshes;
   bool Software = IsSoftware(Renderer);
   int& DrawCalls;
   TDGTexture* Texture = nullptr;
@@ -302,7 +350,8 @@ void TSXScene::Render() {
 }
 
 void TSXScene::DrawQueue(const std::vector<TSXPolygon>& Queue) {
-  TBatch batch(DGCarad.Renderer(), DrawCalls, Buffers->Vertices, Buffers->Indices);
+  TBatch batch(DGCarad.Renderer(), DrawVisibleParts, DrawCalls, Buffers->Vertices,
+               Buffers->Indices);
   for (const TSXPolygon& polygon : Queue) batch.Add(polygon);
 }
 
