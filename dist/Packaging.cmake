@@ -25,7 +25,7 @@ set(CPACK_THREADS 2)
 # SDL_mixer plays the music with, and the fonts of the settings dialog.
 set(mirsel_depends
     "libc6 (>= 2.34)" "libstdc++6 (>= 12)" "libgcc-s1 (>= 3.0)" "libsdl2-2.0-0 (>= 2.0.18)"
-    "libsdl2-mixer-2.0-0 (>= 2.6)" "timgm6mb-soundfont")
+    "libsdl2-mixer-2.0-0 (>= 2.6)" "libpixman-1-0 (>= 0.40)" "timgm6mb-soundfont")
 if(MIRSEL_BUILD_SETTINGS)
   list(APPEND mirsel_depends "libqt6widgets6 (>= 6.4)" "libqt6gui6 (>= 6.4)"
        "libqt6core6 (>= 6.4)" "fonts-ipafont-gothic")

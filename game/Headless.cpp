@@ -24,8 +24,8 @@ void SetUnlessOneOf(const char* Name, const char* Value,
 void UseHeadlessDrivers() {
   SetUnlessOneOf("SDL_VIDEODRIVER", "offscreen", {"offscreen", "dummy"});
   SetUnlessOneOf("SDL_AUDIODRIVER", "dummy", {"dummy", "disk"});
-  // No renderer is forced: the offscreen driver gives the window's own GL renderer (through
-  // EGL) where there is one, so headless pictures are the window's; without GL, software.
+  // Pictures computed by the CPU: the same on every machine, and no GL needed.
+  SetUnlessOneOf("SDL_RENDER_DRIVER", "software", {"software"});
   SetUnlessOneOf("SDL_FRAMEBUFFER_ACCELERATION", "0", {"0"});
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/Application.h"
 #include "platform/BmpDecoder.h"
+#include "platform/CpuCompositor.h"
 #include "platform/Fatal.h"
 #include "platform/FileBytes.h"
 
@@ -45,6 +46,10 @@ TDGCarad::TDGCarad(TApplication& Application, const std::string& Caption) {
   if (SdlWindow == nullptr) FatalSdlError("cannot open the game window");
   SdlRenderer = CreateRenderer(SdlWindow);
   if (SdlRenderer == nullptr) FatalSdlError("cannot create a renderer for the game window");
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(SdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+    CpuCompositor = std::make_unique<TCpuCompositor>();
+  }
   CreateBackBuffer();
   Application.AddEventHandler([this](const SDL_Event& Event) { HandleEvent(Event); });
 }
@@ -152,6 +157,10 @@ void TDGCarad::BeginScene() {
 }
 
 void TDGCarad::Clear(uint32_t Color) {
+  if (CpuCompositor) {
+    CpuCompositor->Clear(Color);
+    return;
+  }
   SDL_SetRenderDrawColor(SdlRenderer, (Color >> 16) & 0xFF, (Color >> 8) & 0xFF, Color & 0xFF,
                          (Color >> 24) & 0xFF);
   SDL_RenderClear(SdlRenderer);
@@ -177,6 +186,9 @@ void TDGCarad::PresentationRect(int& X, int& Y, int& W, int& H) const {
 }
 
 void TDGCarad::Present() {
+  if (CpuCompositor) {
+    SDL_UpdateTexture(BackBuffer, nullptr, CpuCompositor->Pixels().data(), BackBufferWidth * 4);
+  }
   SDL_SetRenderTarget(SdlRenderer, nullptr);
   SDL_SetRenderDrawColor(SdlRenderer, 0, 0, 0, 255);
   SDL_RenderClear(SdlRenderer);
@@ -188,6 +200,11 @@ void TDGCarad::Present() {
 }
 
 std::vector<uint32_t> TDGCarad::ReadBackBuffer() const {
+  if (CpuCompositor) {
+    std::vector<uint32_t> pixels = CpuCompositor->Pixels();
+    for (uint32_t& p : pixels) p |= 0xFF000000u;
+    return pixels;
+  }
   std::vector<uint32_t> pixels(BackBufferWidth * BackBufferHeight);
   SDL_Texture* previous = SDL_GetRenderTarget(SdlRenderer);
   SDL_SetRenderTarget(SdlRenderer, BackBuffer);
@@ -254,6 +271,7 @@ void TDGTexture::SetColorKey(TRect Rect, uint32_t Key) {
 
 void TDGTexture::Upload() {
   Meshes.clear();  // the pixels may have changed
+  Premultiplied.clear();
   Release();
   if (Width_ <= 0 || Height_ <= 0) return;
   SDL_Renderer* renderer = DGCarad.Renderer();
@@ -273,6 +291,17 @@ SDL_Texture* TDGTexture::Handle(bool Linear) {
     LinearNow = Linear;
   }
   return SdlTexture;
+}
+
+const std::vector<uint32_t>& TDGTexture::PremultipliedPixels() {
+  if (Premultiplied.size() == Pixels_.size()) return Premultiplied;
+  Premultiplied.resize(Pixels_.size());
+  std::transform(Pixels_.begin(), Pixels_.end(), Premultiplied.begin(), [](uint32_t P) {
+    const uint32_t a = P >> 24;
+    const auto times = [a](uint32_t C) { return ((C & 0xFF) * a + 127) / 255; };
+    return (a << 24) | (times(P >> 16) << 16) | (times(P >> 8) << 8) | times(P);
+  });
+  return Premultiplied;
 }
 
 const TCellMesh& TDGTexture::CellMesh(TRect Cell, TCellVisibility Visibility) {

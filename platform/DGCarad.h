@@ -18,6 +18,7 @@ union SDL_Event;
 namespace platform {
 
 class TApplication;
+class TCpuCompositor;
 
 // Colour formats of the full-screen display, by their Direct3D 9 codes as the
 // settings file stores them.
@@ -79,6 +80,9 @@ class TDGCarad {
   void RemoveResetHandler(int Id);
 
   SDL_Renderer* Renderer() const { return SdlRenderer; }
+  // Where there is no GL, the picture is drawn on the CPU by this, and only
+  // presented through SDL's software renderer; none otherwise.
+  TCpuCompositor* Compositor() const { return CpuCompositor.get(); }
   SDL_Window* Window() const { return SdlWindow; }
   // The last picture drawn, 640 x 480 ARGB values row by row (tests, screenshots).
   std::vector<uint32_t> ReadBackBuffer() const;
@@ -93,6 +97,7 @@ class TDGCarad {
   SDL_Window* SdlWindow = nullptr;
   SDL_Renderer* SdlRenderer = nullptr;
   SDL_Texture* BackBuffer = nullptr;
+  std::unique_ptr<TCpuCompositor> CpuCompositor;
   bool FullScreen = false;
   bool DesktopFullScreen = false;
   bool ResetPending = false;
@@ -125,6 +130,8 @@ class TDGTexture {
   // The parts of a cell worth drawing, worked out from its pixels the first
   // time the cell is drawn and kept until the pixels change.
   const TCellMesh& CellMesh(TRect Cell, TCellVisibility Visibility);
+  // The pixels with their colours multiplied by their alpha, made when first asked for.
+  const std::vector<uint32_t>& PremultipliedPixels();
 
  protected:
   TDGCarad& DGCarad;
@@ -139,6 +146,7 @@ class TDGTexture {
   SDL_Texture* SdlTexture = nullptr;
   bool LinearNow = false;
   std::map<std::tuple<int32_t, int32_t, int32_t, int32_t, TCellVisibility>, TCellMesh> Meshes;
+  std::vector<uint32_t> Premultiplied;
   int ResetHandlerId = 0;
 };
 

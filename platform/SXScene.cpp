@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/CellMesh.h"
+#include "platform/CpuCompositor.h"
 #include "platform/DGCarad.h"
 
 namespace platform {
@@ -31,6 +32,9 @@ SDL_BlendMode SdlBlendMode(int32_t Blend) {
       return SDL_BLENDMODE_BLEND;
   }
 }
+
+// In pixels of the picture: 64 x 64.
+constexpr float SmallestSplitQuad = 4096;
 
 bool IsOpaqueBlend(int32_t Blend) {
   return Blend == 0 || Blend == 5;
@@ -209,7 +213,7 @@ class TBatch {
   // Where a textured quad under a blend that a clear texel leaves alone can
   // be drawn in parts: the parts of its cell that change the picture.
   const TCellMesh* MeshFor(const TSXPolygon& Polygon, const std::array<SDL_Vertex, 4>& Quad) {
-    if (!UseMeshes || Polygon.Texture == nullptr || IsDegenerate(Quad)) return nullptr;
+    if (!UseMeshes || Polygon.Texture == nullptr || Small(Quad)) return nullptr;
     if (!SameColor(Quad[0].color, Quad[1].color) || !SameColor(Quad[0].color, Quad[2].color) ||
         !SameColor(Quad[0].color, Quad[3].color))
       return nullptr;
@@ -242,10 +246,12 @@ class TBatch {
             static_cast<int32_t>(std::lround(std::max(v0, v1) * H))};
   }
 
-  static bool IsDegenerate(const std::array<SDL_Vertex, 4>& Q) {
+  // Each part costs the renderer a setup of its own: only a quad that fills
+  // many pixels gains from being drawn in parts.
+  static bool Small(const std::array<SDL_Vertex, 4>& Q) {
     const float ax = Q[1].position.x - Q[0].position.x, ay = Q[1].position.y - Q[0].position.y;
     const float bx = Q[2].position.x - Q[0].position.x, by = Q[2].position.y - Q[0].position.y;
-    return ax * by - ay * bx == 0;
+    return std::abs(ax * by - ay * bx) < SmallestSplitQuad;
   }
 
   // The point of the quad at (S, T) of the cell, S across and T down from its
@@ -350,6 +356,18 @@ void TSXScene::Render() {
 }
 
 void TSXScene::DrawQueue(const std::vector<TSXPolygon>& Queue) {
+  if (TCpuCompositor* compositor = DGCarad.Compositor()) {
+    // Counted as the GL path counts its calls: one per run of equal state.
+    const TSXPolygon* previous = nullptr;
+    for (const TSXPolygon& polygon : Queue) {
+      compositor->Draw(polygon, DrawVisibleParts);
+      if (previous == nullptr || previous->Texture != polygon.Texture ||
+          previous->Blend != polygon.Blend || previous->Filter != polygon.Filter)
+        ++DrawCalls;
+      previous = &polygon;
+    }
+    return;
+  }
   TBatch batch(DGCarad.Renderer(), DrawVisibleParts, DrawCalls, Buffers->Vertices,
                Buffers->Indices);
   for (const TSXPolygon& polygon : Queue) batch.Add(polygon);
