@@ -48,11 +48,6 @@ SDL_Vertex SdlVertex(const TSXPolygon& Polygon, const TSXVertex& V) {
                     {V.U, V.V}};
 }
 
-bool IsSoftware(SDL_Renderer* Renderer) {
-  SDL_RendererInfo info{};
-  return SDL_GetRendererInfo(Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
-
 // Consecutive quads that share texture, blend and filter become one call.
 class TBatch {
  public:
@@ -103,107 +98,14 @@ class TBatch {
     } else if (SDL_SetRenderDrawBlendMode(Renderer, mode) != 0) {
       SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_BLEND);
     }
-    if (Software) {
-      DrawEachQuad(handle);
-    } else {
-      SDL_RenderGeometry(Renderer, handle, Vertices.data(), static_cast<int>(Vertices.size()),
-                         Indices.data(), static_cast<int>(Indices.size()));
-    }
+    SDL_RenderGeometry(Renderer, handle, Vertices.data(), static_cast<int>(Vertices.size()),
+                       Indices.data(), static_cast<int>(Indices.size()));
     ++DrawCalls;
     Vertices.clear();
     Indices.clear();
   }
 
  private:
-  // SDL's software rasteriser misplaces texels of textured triangles by up to
-  // a pixel, which makes the bitmap font hard to read. Upright quads are
-  // copies, which it draws exactly; only turned ones go through triangles.
-  void DrawEachQuad(SDL_Texture* Handle) {
-    static constexpr int QuadIndices[6] = {0, 1, 2, 1, 3, 2};
-    for (size_t i = 0; i + 4 <= Vertices.size(); i += 4) {
-      const SDL_Vertex* q = &Vertices[i];
-      if (Handle != nullptr && QuarterTurned(q)) {
-        CopyTurnedQuad(Handle, q);
-        continue;
-      }
-      if (!Upright(q)) {
-        SDL_RenderGeometry(Renderer, Handle, q, 4, QuadIndices, 6);
-        continue;
-      }
-      const SDL_FRect dst{q[0].position.x, q[0].position.y, q[1].position.x - q[0].position.x,
-                          q[2].position.y - q[0].position.y};
-      const SDL_Color c = q[0].color;
-      if (Handle == nullptr) {
-        SDL_SetRenderDrawColor(Renderer, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(Renderer, &dst);
-        continue;
-      }
-      CopyQuad(Handle, q, dst);
-    }
-  }
-
-  // SDL's software triangles draw a quad turned by a quarter turn the wrong
-  // way round; its own turned copy draws it exactly.
-  static bool QuarterTurned(const SDL_Vertex* Q) {
-    const SDL_FPoint a{Q[1].position.x - Q[0].position.x, Q[1].position.y - Q[0].position.y};
-    const SDL_FPoint b{Q[2].position.x - Q[0].position.x, Q[2].position.y - Q[0].position.y};
-    const bool axisAligned = (a.x == 0 && b.y == 0 && a.y != 0 && b.x != 0) ||
-                             (a.y == 0 && b.x == 0 && a.x < 0 && b.y != 0) ||
-                             (a.y == 0 && b.x == 0 && a.x > 0 && b.y < 0);
-    return axisAligned && Q[3].position.x == Q[1].position.x + b.x &&
-           Q[3].position.y == Q[1].position.y + b.y && SameColor(Q[0].color, Q[1].color) &&
-           SameColor(Q[0].color, Q[2].color) && SameColor(Q[0].color, Q[3].color);
-  }
-
-  // The quad as an upright copy W x H about its centre, turned clockwise by a
-  // multiple of 90 degrees so that its top edge runs from corner 0 to 1, and
-  // mirrored top to bottom where its side runs the other way.
-  void CopyTurnedQuad(SDL_Texture* Handle, const SDL_Vertex* Q) {
-    const float ax = Q[1].position.x - Q[0].position.x, ay = Q[1].position.y - Q[0].position.y;
-    const float bx = Q[2].position.x - Q[0].position.x, by = Q[2].position.y - Q[0].position.y;
-    const float w = std::abs(ax) + std::abs(ay), h = std::abs(bx) + std::abs(by);
-    double angle = 0;
-    if (ay > 0) {
-      angle = 90;
-    } else if (ax < 0) {
-      angle = 180;
-    } else if (ay < 0) {
-      angle = 270;
-    }
-    // Turning (0, 1) by the angle gives the side's direction when not mirrored.
-    const float sideX = angle == 90 ? -1.0f : angle == 270 ? 1.0f : 0.0f;
-    const float sideY = angle == 0 ? 1.0f : angle == 180 ? -1.0f : 0.0f;
-    const bool mirrored = bx * sideX + by * sideY < 0;
-    const float cx = (Q[0].position.x + Q[3].position.x) / 2;
-    const float cy = (Q[0].position.y + Q[3].position.y) / 2;
-    const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
-    CopyQuad(Handle, Q, dst, angle, mirrored);
-  }
-
-  void CopyQuad(SDL_Texture* Handle, const SDL_Vertex* Q, const SDL_FRect& Dst, double Angle = 0,
-                bool Mirrored = false) {
-    int w = 0, h = 0;
-    SDL_QueryTexture(Handle, nullptr, nullptr, &w, &h);
-    const float uMin = std::min(Q[0].tex_coord.x, Q[1].tex_coord.x);
-    const float uMax = std::max(Q[0].tex_coord.x, Q[1].tex_coord.x);
-    const float vMin = std::min(Q[0].tex_coord.y, Q[2].tex_coord.y);
-    const float vMax = std::max(Q[0].tex_coord.y, Q[2].tex_coord.y);
-    const int left = static_cast<int>(std::lround(uMin * w));
-    const int top = static_cast<int>(std::lround(vMin * h));
-    const SDL_Rect src{left, top, static_cast<int>(std::lround(uMax * w)) - left,
-                       static_cast<int>(std::lround(vMax * h)) - top};
-    int flip = SDL_FLIP_NONE;
-    if (Q[0].tex_coord.x > Q[1].tex_coord.x) flip |= SDL_FLIP_HORIZONTAL;
-    if ((Q[0].tex_coord.y > Q[2].tex_coord.y) != Mirrored) flip |= SDL_FLIP_VERTICAL;
-    const SDL_Color c = Q[0].color;
-    SDL_SetTextureColorMod(Handle, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(Handle, c.a);
-    SDL_RenderCopyExF(Renderer, Handle, &src, &Dst, Angle, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
-    // The colour is the texture's own setting: draw before the next quad changes it.
-    SDL_RenderFlush(Renderer);
-  }
-
   void AddQuad(const std::array<SDL_Vertex, 4>& Quad) {
     const int base = static_cast<int>(Vertices.size());
     Vertices.insert(Vertices.end(), Quad.begin(), Quad.end());
@@ -223,8 +125,6 @@ class TBatch {
     } else if (Polygon.Blend != 2 && Polygon.Blend != 5) {
       return nullptr;
     }
-    // The software renderer copies upright quads exactly; only its triangles gain.
-    if (Software && (Upright(Quad.data()) || QuarterTurned(Quad.data()))) return nullptr;
     const auto w = static_cast<float>(Polygon.Texture->Width());
     const auto h = static_cast<float>(Polygon.Texture->Height());
     const TRect cell = CellOf(Polygon, w, h);
@@ -289,17 +189,8 @@ class TBatch {
     return A.r == B.r && A.g == B.g && A.b == B.b && A.a == B.a;
   }
 
-  static bool Upright(const SDL_Vertex* Q) {
-    return Q[0].position.y == Q[1].position.y && Q[2].position.y == Q[3].position.y &&
-           Q[0].position.x == Q[2].position.x && Q[1].position.x == Q[3].position.x &&
-           Q[1].position.x > Q[0].position.x && Q[2].position.y > Q[0].position.y &&
-           SameColor(Q[0].color, Q[1].color) && SameColor(Q[0].color, Q[2].color) &&
-           SameColor(Q[0].color, Q[3].color);
-  }
-
   SDL_Renderer* Renderer;
   bool UseMeshes;
-  bool Software = IsSoftware(Renderer);
   int& DrawCalls;
   TDGTexture* Texture = nullptr;
   int32_t Blend = 0;
