@@ -65,7 +65,7 @@ std::vector<TCellPatch> NeededTiles(const std::vector<uint8_t>& Needed, int32_t 
 }  // namespace
 
 TCellMesh BuildCellMesh(const uint32_t* Pixels, int32_t Stride, int32_t X, int32_t Y, int32_t W,
-                        int32_t H, TCellVisibility Visibility) {
+                        int32_t H, TCellVisibility Visibility, int32_t FinestTile) {
   TCellMesh mesh{W, H, {{0, 0, W, H}}};
   if (W <= 0 || H <= 0) {
     mesh.Patches.clear();
@@ -73,7 +73,7 @@ TCellMesh BuildCellMesh(const uint32_t* Pixels, int32_t Stride, int32_t X, int32
   }
   if (W < SmallestSplitCell && H < SmallestSplitCell) return mesh;
   const std::vector<uint8_t> needed = NeededTexels(Pixels, Stride, X, Y, W, H, Visibility);
-  const int32_t tile = std::max(8, std::min(W, H) / 8);
+  const int32_t tile = std::max(FinestTile, std::min(W, H) * FinestTile / 64);
   std::vector<TCellPatch> patches = NeededTiles(needed, W, H, tile);
   double area = 0;
   for (const TCellPatch& patch : patches) {

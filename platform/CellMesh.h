@@ -32,7 +32,9 @@ struct TCellMesh {
 };
 
 // Pixels are ARGB, Stride pixels a row; the cell is W x H texels from (X, Y).
+// The grid's tiles are FinestTile texels or, for large cells, larger: a GL
+// renderer pays a setup for each, the CPU compositor hardly anything.
 TCellMesh BuildCellMesh(const uint32_t* Pixels, int32_t Stride, int32_t X, int32_t Y, int32_t W,
-                        int32_t H, TCellVisibility Visibility);
+                        int32_t H, TCellVisibility Visibility, int32_t FinestTile = 8);
 
 }  // namespace platform

@@ -66,6 +66,9 @@ pixman_box32_t Bounds(const std::array<TPoint, 4>& P) {
           clampY(std::ceil(bottom))};
 }
 
+// A clip region of many small boxes costs the compositor next to nothing.
+constexpr int32_t FinestTile = 4;
+
 bool Empty(const pixman_box32_t& Box) {
   return Box.x2 <= Box.x1 || Box.y2 <= Box.y1;
 }
@@ -177,7 +180,7 @@ void TCpuCompositor::DrawTextured(const TSXPolygon& Polygon, bool VisibleParts) 
   std::vector<pixman_box32_t> parts;
   if (VisibleParts && (Polygon.Blend == 1 || Polygon.Blend == 2 || Polygon.Blend == 5)) {
     const TCellMesh& mesh = texture.CellMesh(
-        cell, Polygon.Blend == 1 ? TCellVisibility::Additive : TCellVisibility::Alpha);
+        cell, Polygon.Blend == 1 ? TCellVisibility::Additive : TCellVisibility::Alpha, FinestTile);
     if (mesh.Patches.empty()) return;
     if (!mesh.WholeCell()) {
       const auto at = [&](double X, double Y) {

@@ -304,17 +304,18 @@ const std::vector<uint32_t>& TDGTexture::PremultipliedPixels() {
   return Premultiplied;
 }
 
-const TCellMesh& TDGTexture::CellMesh(TRect Cell, TCellVisibility Visibility) {
-  const auto key = std::make_tuple(Cell.Left, Cell.Top, Cell.Right, Cell.Bottom, Visibility);
+const TCellMesh& TDGTexture::CellMesh(TRect Cell, TCellVisibility Visibility, int32_t FinestTile) {
+  const auto key =
+      std::make_tuple(Cell.Left, Cell.Top, Cell.Right, Cell.Bottom, Visibility, FinestTile);
   const auto found = Meshes.find(key);
   if (found != Meshes.end()) return found->second;
   const int32_t w = Cell.Right - Cell.Left, h = Cell.Bottom - Cell.Top;
   const bool inside = Cell.Left >= 0 && Cell.Top >= 0 && Cell.Right <= Width_ &&
                       Cell.Bottom <= Height_ && w > 0 && h > 0;
   // A cell reaching past the texture is drawn whole, as the renderer samples it.
-  TCellMesh mesh =
-      inside ? BuildCellMesh(Pixels_.data(), Width_, Cell.Left, Cell.Top, w, h, Visibility)
-             : TCellMesh{w, h, {{0, 0, w, h}}};
+  TCellMesh mesh = inside ? BuildCellMesh(Pixels_.data(), Width_, Cell.Left, Cell.Top, w, h,
+                                          Visibility, FinestTile)
+                          : TCellMesh{w, h, {{0, 0, w, h}}};
   return Meshes.emplace(key, std::move(mesh)).first->second;
 }
 

@@ -129,7 +129,7 @@ class TDGTexture {
   SDL_Texture* Handle(bool Linear);
   // The parts of a cell worth drawing, worked out from its pixels the first
   // time the cell is drawn and kept until the pixels change.
-  const TCellMesh& CellMesh(TRect Cell, TCellVisibility Visibility);
+  const TCellMesh& CellMesh(TRect Cell, TCellVisibility Visibility, int32_t FinestTile = 8);
   // The pixels with their colours multiplied by their alpha, made when first asked for.
   const std::vector<uint32_t>& PremultipliedPixels();
 
@@ -145,7 +145,8 @@ class TDGTexture {
   std::vector<uint32_t> Pixels_;
   SDL_Texture* SdlTexture = nullptr;
   bool LinearNow = false;
-  std::map<std::tuple<int32_t, int32_t, int32_t, int32_t, TCellVisibility>, TCellMesh> Meshes;
+  std::map<std::tuple<int32_t, int32_t, int32_t, int32_t, TCellVisibility, int32_t>, TCellMesh>
+      Meshes;
   std::vector<uint32_t> Premultiplied;
   int ResetHandlerId = 0;
 };
