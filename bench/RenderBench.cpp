@@ -4,6 +4,9 @@
 // filter (the limit our layer is measured against), and against one call for
 // all of them with no change of state at all (what the changes cost). The
 // three are interleaved round by round, so the ratios come from one run.
+// The scene draws each textured quad as the parts of its cell that change the
+// picture (scene_ms); the same scene drawing every quad whole (whole_ms) is
+// the baseline it is measured against, in the same rounds.
 //
 // Run it under an X server for the OpenGL renderer (Mesa's rasteriser here):
 //   xvfb-run -a -s '-screen 0 1024x768x24' build/bench/RenderBench
@@ -216,11 +219,15 @@ void BM_HeavyBattleFrame(benchmark::State& State, const char* Driver) {
     }
     uniform.push_back(Runs(same));
   }
-  double scene = 0, limit = 0, flat = 0;
+  double scene = 0, whole = 0, limit = 0, flat = 0;
+  platform::TSXScene& gameScene = *bench.Main().Scene;
   for (auto _ : State) {
     for (int round = 0; round < Rounds; ++round) {
       for (size_t i = 0; i < frames.size(); ++i) {
-        scene += Milliseconds([&] { bench.DrawThroughScene(*bench.Main().Scene, frames[i]); });
+        gameScene.DrawVisibleParts = false;
+        whole += Milliseconds([&] { bench.DrawThroughScene(gameScene, frames[i]); });
+        gameScene.DrawVisibleParts = true;
+        scene += Milliseconds([&] { bench.DrawThroughScene(gameScene, frames[i]); });
         limit += Milliseconds([&] { bench.DrawRuns(runs[i]); });
         flat += Milliseconds([&] { bench.DrawRuns(uniform[i]); });
       }
@@ -230,6 +237,8 @@ void BM_HeavyBattleFrame(benchmark::State& State, const char* Driver) {
   State.counters["quads"] = quads / static_cast<double>(frames.size());
   State.counters["state_changes"] = changes / static_cast<double>(frames.size());
   State.counters["scene_ms"] = scene / n;
+  State.counters["whole_ms"] = whole / n;
+  State.counters["scene_over_whole"] = scene / whole;
   State.counters["limit_ms"] = limit / n;
   State.counters["one_state_ms"] = flat / n;
   State.counters["scene_over_limit"] = scene / limit;

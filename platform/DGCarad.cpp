@@ -8,6 +8,7 @@
 
 #include "platform/Application.h"
 #include "platform/BmpDecoder.h"
+#include "platform/CpuCompositor.h"
 #include "platform/Fatal.h"
 #include "platform/FileBytes.h"
 #include "platform/WindowManager.h"
@@ -47,6 +48,10 @@ TDGCarad::TDGCarad(TApplication& Application, const std::string& Caption) {
   if (SdlWindow == nullptr) FatalSdlError("cannot open the game window");
   SdlRenderer = CreateRenderer(SdlWindow);
   if (SdlRenderer == nullptr) FatalSdlError("cannot create a renderer for the game window");
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(SdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+    CpuCompositor = std::make_unique<TCpuCompositor>();
+  }
   CreateBackBuffer();
   Application.AddEventHandler([this](const SDL_Event& Event) { HandleEvent(Event); });
 }
@@ -221,6 +226,10 @@ void TDGCarad::BeginScene() {
 }
 
 void TDGCarad::Clear(uint32_t Color) {
+  if (CpuCompositor) {
+    CpuCompositor->Clear(Color);
+    return;
+  }
   SDL_SetRenderDrawColor(SdlRenderer, (Color >> 16) & 0xFF, (Color >> 8) & 0xFF, Color & 0xFF,
                          (Color >> 24) & 0xFF);
   SDL_RenderClear(SdlRenderer);
@@ -246,6 +255,9 @@ void TDGCarad::PresentationRect(int& X, int& Y, int& W, int& H) const {
 }
 
 void TDGCarad::Present() {
+  if (CpuCompositor) {
+    SDL_UpdateTexture(BackBuffer, nullptr, CpuCompositor->Pixels().data(), BackBufferWidth * 4);
+  }
   SDL_SetRenderTarget(SdlRenderer, nullptr);
   SDL_SetRenderDrawColor(SdlRenderer, 0, 0, 0, 255);
   SDL_RenderClear(SdlRenderer);
@@ -257,6 +269,11 @@ void TDGCarad::Present() {
 }
 
 std::vector<uint32_t> TDGCarad::ReadBackBuffer() const {
+  if (CpuCompositor) {
+    std::vector<uint32_t> pixels = CpuCompositor->Pixels();
+    for (uint32_t& p : pixels) p |= 0xFF000000u;
+    return pixels;
+  }
   std::vector<uint32_t> pixels(BackBufferWidth * BackBufferHeight);
   SDL_Texture* previous = SDL_GetRenderTarget(SdlRenderer);
   SDL_SetRenderTarget(SdlRenderer, BackBuffer);
@@ -322,6 +339,8 @@ void TDGTexture::SetColorKey(TRect Rect, uint32_t Key) {
 }
 
 void TDGTexture::Upload() {
+  Meshes.clear();  // the pixels may have changed
+  Premultiplied.clear();
   Release();
   if (Width_ <= 0 || Height_ <= 0) return;
   SDL_Renderer* renderer = DGCarad.Renderer();
@@ -341,6 +360,32 @@ SDL_Texture* TDGTexture::Handle(bool Linear) {
     LinearNow = Linear;
   }
   return SdlTexture;
+}
+
+const std::vector<uint32_t>& TDGTexture::PremultipliedPixels() {
+  if (Premultiplied.size() == Pixels_.size()) return Premultiplied;
+  Premultiplied.resize(Pixels_.size());
+  std::transform(Pixels_.begin(), Pixels_.end(), Premultiplied.begin(), [](uint32_t P) {
+    const uint32_t a = P >> 24;
+    const auto times = [a](uint32_t C) { return ((C & 0xFF) * a + 127) / 255; };
+    return (a << 24) | (times(P >> 16) << 16) | (times(P >> 8) << 8) | times(P);
+  });
+  return Premultiplied;
+}
+
+const TCellMesh& TDGTexture::CellMesh(TRect Cell, TCellVisibility Visibility, int32_t FinestTile) {
+  const auto key =
+      std::make_tuple(Cell.Left, Cell.Top, Cell.Right, Cell.Bottom, Visibility, FinestTile);
+  const auto found = Meshes.find(key);
+  if (found != Meshes.end()) return found->second;
+  const int32_t w = Cell.Right - Cell.Left, h = Cell.Bottom - Cell.Top;
+  const bool inside = Cell.Left >= 0 && Cell.Top >= 0 && Cell.Right <= Width_ &&
+                      Cell.Bottom <= Height_ && w > 0 && h > 0;
+  // A cell reaching past the texture is drawn whole, as the renderer samples it.
+  TCellMesh mesh = inside ? BuildCellMesh(Pixels_.data(), Width_, Cell.Left, Cell.Top, w, h,
+                                          Visibility, FinestTile)
+                          : TCellMesh{w, h, {{0, 0, w, h}}};
+  return Meshes.emplace(key, std::move(mesh)).first->second;
 }
 
 }  // namespace platform

@@ -5,7 +5,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "platform/CellMesh.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -15,6 +18,7 @@ union SDL_Event;
 namespace platform {
 
 class TApplication;
+class TCpuCompositor;
 
 // Colour formats of the full-screen display, by their Direct3D 9 codes as the
 // settings file stores them.
@@ -81,6 +85,9 @@ class TDGCarad {
   void RemoveResetHandler(int Id);
 
   SDL_Renderer* Renderer() const { return SdlRenderer; }
+  // Where there is no GL, the picture is drawn on the CPU by this, and only
+  // presented through SDL's software renderer; none otherwise.
+  TCpuCompositor* Compositor() const { return CpuCompositor.get(); }
   SDL_Window* Window() const { return SdlWindow; }
   // The last picture drawn, 640 x 480 ARGB values row by row (tests, screenshots).
   std::vector<uint32_t> ReadBackBuffer() const;
@@ -97,6 +104,7 @@ class TDGCarad {
   SDL_Window* SdlWindow = nullptr;
   SDL_Renderer* SdlRenderer = nullptr;
   SDL_Texture* BackBuffer = nullptr;
+  std::unique_ptr<TCpuCompositor> CpuCompositor;
   bool FullScreen = false;
   bool DesktopFullScreen = false;
   // Full screen made by hand: the window, borderless, covers the display.
@@ -129,6 +137,11 @@ class TDGTexture {
   const std::vector<uint32_t>& Pixels() const { return Pixels_; }
   // The renderer's texture, set for point (Linear false) or bilinear sampling.
   SDL_Texture* Handle(bool Linear);
+  // The parts of a cell worth drawing, worked out from its pixels the first
+  // time the cell is drawn and kept until the pixels change.
+  const TCellMesh& CellMesh(TRect Cell, TCellVisibility Visibility, int32_t FinestTile = 8);
+  // The pixels with their colours multiplied by their alpha, made when first asked for.
+  const std::vector<uint32_t>& PremultipliedPixels();
 
  protected:
   TDGCarad& DGCarad;
@@ -142,6 +155,9 @@ class TDGTexture {
   std::vector<uint32_t> Pixels_;
   SDL_Texture* SdlTexture = nullptr;
   bool LinearNow = false;
+  std::map<std::tuple<int32_t, int32_t, int32_t, int32_t, TCellVisibility, int32_t>, TCellMesh>
+      Meshes;
+  std::vector<uint32_t> Premultiplied;
   int ResetHandlerId = 0;
 };
 

@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "platform/CellMesh.h"
+#include "platform/CpuCompositor.h"
 #include "platform/DGCarad.h"
 
 namespace platform {
@@ -30,6 +33,9 @@ SDL_BlendMode SdlBlendMode(int32_t Blend) {
   }
 }
 
+// In pixels of the picture: 64 x 64.
+constexpr float SmallestSplitQuad = 4096;
+
 bool IsOpaqueBlend(int32_t Blend) {
   return Blend == 0 || Blend == 5;
 }
@@ -42,17 +48,16 @@ SDL_Vertex SdlVertex(const TSXPolygon& Polygon, const TSXVertex& V) {
                     {V.U, V.V}};
 }
 
-bool IsSoftware(SDL_Renderer* Renderer) {
-  SDL_RendererInfo info{};
-  return SDL_GetRendererInfo(Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
-
 // Consecutive quads that share texture, blend and filter become one call.
 class TBatch {
  public:
-  TBatch(SDL_Renderer* Renderer, int& DrawCalls, std::vector<SDL_Vertex>& Vertices,
+  TBatch(SDL_Renderer* Renderer, bool UseMeshes, int& DrawCalls, std::vector<SDL_Vertex>& Vertices,
          std::vector<int>& Indices)
-      : Renderer(Renderer), DrawCalls(DrawCalls), Vertices(Vertices), Indices(Indices) {}
+      : Renderer(Renderer),
+        UseMeshes(UseMeshes),
+        DrawCalls(DrawCalls),
+        Vertices(Vertices),
+        Indices(Indices) {}
   ~TBatch() { Flush(); }
 
   void Add(const TSXPolygon& Polygon) {
@@ -64,9 +69,21 @@ class TBatch {
       Blend = Polygon.Blend;
       Filter = Polygon.Filter;
     }
-    const int base = static_cast<int>(Vertices.size());
-    for (const TSXVertex& v : Polygon.Vertices) Vertices.push_back(SdlVertex(Polygon, v));
-    for (int i : {0, 1, 2, 1, 3, 2}) Indices.push_back(base + i);
+    std::array<SDL_Vertex, 4> quad;
+    for (size_t i = 0; i < 4; ++i) quad[i] = SdlVertex(Polygon, Polygon.Vertices[i]);
+    const TCellMesh* mesh = MeshFor(Polygon, quad);
+    if (mesh == nullptr) {
+      AddQuad(quad);
+      return;
+    }
+    const auto w = static_cast<float>(mesh->Width), h = static_cast<float>(mesh->Height);
+    for (const TCellPatch& patch : mesh->Patches) {
+      const float s0 = patch.Left / w, t0 = patch.Top / h;
+      const float s1 = patch.Right / w, t1 = patch.Bottom / h;
+      const std::array<SDL_Vertex, 4> part{Between(quad, s0, t0), Between(quad, s1, t0),
+                                           Between(quad, s0, t1), Between(quad, s1, t1)};
+      if (OnPicture(part)) AddQuad(part);
+    }
   }
 
   void Flush() {
@@ -81,82 +98,105 @@ class TBatch {
     } else if (SDL_SetRenderDrawBlendMode(Renderer, mode) != 0) {
       SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_BLEND);
     }
-    if (Software) {
-      DrawEachQuad(handle);
-    } else {
-      SDL_RenderGeometry(Renderer, handle, Vertices.data(), static_cast<int>(Vertices.size()),
-                         Indices.data(), static_cast<int>(Indices.size()));
-    }
+    SDL_RenderGeometry(Renderer, handle, Vertices.data(), static_cast<int>(Vertices.size()),
+                       Indices.data(), static_cast<int>(Indices.size()));
     ++DrawCalls;
     Vertices.clear();
     Indices.clear();
   }
 
  private:
-  // SDL's software rasteriser misplaces texels of textured triangles by up to
-  // a pixel, which makes the bitmap font hard to read. Upright quads are
-  // copies, which it draws exactly; only turned ones go through triangles.
-  void DrawEachQuad(SDL_Texture* Handle) {
-    static constexpr int QuadIndices[6] = {0, 1, 2, 1, 3, 2};
-    for (size_t i = 0; i + 4 <= Vertices.size(); i += 4) {
-      const SDL_Vertex* q = &Vertices[i];
-      if (!Upright(q)) {
-        SDL_RenderGeometry(Renderer, Handle, q, 4, QuadIndices, 6);
-        continue;
-      }
-      const SDL_FRect dst{q[0].position.x, q[0].position.y, q[1].position.x - q[0].position.x,
-                          q[2].position.y - q[0].position.y};
-      const SDL_Color c = q[0].color;
-      if (Handle == nullptr) {
-        SDL_SetRenderDrawColor(Renderer, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(Renderer, &dst);
-        continue;
-      }
-      CopyQuad(Handle, q, dst);
-    }
+  void AddQuad(const std::array<SDL_Vertex, 4>& Quad) {
+    const int base = static_cast<int>(Vertices.size());
+    Vertices.insert(Vertices.end(), Quad.begin(), Quad.end());
+    for (int i : {0, 1, 2, 1, 3, 2}) Indices.push_back(base + i);
   }
 
-  void CopyQuad(SDL_Texture* Handle, const SDL_Vertex* Q, const SDL_FRect& Dst) {
-    int w = 0, h = 0;
-    SDL_QueryTexture(Handle, nullptr, nullptr, &w, &h);
-    const float uMin = std::min(Q[0].tex_coord.x, Q[1].tex_coord.x);
-    const float uMax = std::max(Q[0].tex_coord.x, Q[1].tex_coord.x);
-    const float vMin = std::min(Q[0].tex_coord.y, Q[2].tex_coord.y);
-    const float vMax = std::max(Q[0].tex_coord.y, Q[2].tex_coord.y);
-    const int left = static_cast<int>(std::lround(uMin * w));
-    const int top = static_cast<int>(std::lround(vMin * h));
-    const SDL_Rect src{left, top, static_cast<int>(std::lround(uMax * w)) - left,
-                       static_cast<int>(std::lround(vMax * h)) - top};
-    int flip = SDL_FLIP_NONE;
-    if (Q[0].tex_coord.x > Q[1].tex_coord.x) flip |= SDL_FLIP_HORIZONTAL;
-    if (Q[0].tex_coord.y > Q[2].tex_coord.y) flip |= SDL_FLIP_VERTICAL;
-    const SDL_Color c = Q[0].color;
-    SDL_SetTextureColorMod(Handle, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(Handle, c.a);
-    SDL_RenderCopyExF(Renderer, Handle, &src, &Dst, 0, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
-    // The colour is the texture's own setting: draw before the next quad changes it.
-    SDL_RenderFlush(Renderer);
+  // Where a textured quad under a blend that a clear texel leaves alone can
+  // be drawn in parts: the parts of its cell that change the picture.
+  const TCellMesh* MeshFor(const TSXPolygon& Polygon, const std::array<SDL_Vertex, 4>& Quad) {
+    if (!UseMeshes || Polygon.Texture == nullptr || Small(Quad)) return nullptr;
+    if (!SameColor(Quad[0].color, Quad[1].color) || !SameColor(Quad[0].color, Quad[2].color) ||
+        !SameColor(Quad[0].color, Quad[3].color))
+      return nullptr;
+    TCellVisibility visibility = TCellVisibility::Alpha;
+    if (Polygon.Blend == 1) {
+      visibility = TCellVisibility::Additive;
+    } else if (Polygon.Blend != 2 && Polygon.Blend != 5) {
+      return nullptr;
+    }
+    const auto w = static_cast<float>(Polygon.Texture->Width());
+    const auto h = static_cast<float>(Polygon.Texture->Height());
+    const TRect cell = CellOf(Polygon, w, h);
+    const TCellMesh& mesh = Polygon.Texture->CellMesh(cell, visibility);
+    if (mesh.WholeCell()) return nullptr;
+    // The patches are laid out from the cell's top-left texel, which a mirrored
+    // quad has at another corner.
+    MirroredU = Polygon.Vertices[0].U > Polygon.Vertices[1].U;
+    MirroredV = Polygon.Vertices[0].V > Polygon.Vertices[2].V;
+    return &mesh;
+  }
+
+  static TRect CellOf(const TSXPolygon& Polygon, float W, float H) {
+    const float u0 = Polygon.Vertices[0].U, u1 = Polygon.Vertices[1].U;
+    const float v0 = Polygon.Vertices[0].V, v1 = Polygon.Vertices[2].V;
+    return {static_cast<int32_t>(std::lround(std::min(u0, u1) * W)),
+            static_cast<int32_t>(std::lround(std::min(v0, v1) * H)),
+            static_cast<int32_t>(std::lround(std::max(u0, u1) * W)),
+            static_cast<int32_t>(std::lround(std::max(v0, v1) * H))};
+  }
+
+  // Each part costs the renderer a setup of its own: only a quad that fills
+  // many pixels gains from being drawn in parts.
+  static bool Small(const std::array<SDL_Vertex, 4>& Q) {
+    const float ax = Q[1].position.x - Q[0].position.x, ay = Q[1].position.y - Q[0].position.y;
+    const float bx = Q[2].position.x - Q[0].position.x, by = Q[2].position.y - Q[0].position.y;
+    return std::abs(ax * by - ay * bx) < SmallestSplitQuad;
+  }
+
+  // The point of the quad at (S, T) of the cell, S across and T down from its
+  // top-left texel; position and texture coordinates alike.
+  SDL_Vertex Between(const std::array<SDL_Vertex, 4>& Q, float S, float T) const {
+    if (MirroredU) S = 1 - S;
+    if (MirroredV) T = 1 - T;
+    const float w00 = (1 - S) * (1 - T), w10 = S * (1 - T), w01 = (1 - S) * T, w11 = S * T;
+    const auto mix = [&](float A, float B, float C, float D) {
+      return w00 * A + w10 * B + w01 * C + w11 * D;
+    };
+    return {{mix(Q[0].position.x, Q[1].position.x, Q[2].position.x, Q[3].position.x),
+             mix(Q[0].position.y, Q[1].position.y, Q[2].position.y, Q[3].position.y)},
+            Q[0].color,
+            {mix(Q[0].tex_coord.x, Q[1].tex_coord.x, Q[2].tex_coord.x, Q[3].tex_coord.x),
+             mix(Q[0].tex_coord.y, Q[1].tex_coord.y, Q[2].tex_coord.y, Q[3].tex_coord.y)}};
+  }
+
+  // Parts wholly off the picture are not sent at all: a ring grown to
+  // thousands of pixels has most of its parts there.
+  static bool OnPicture(const std::array<SDL_Vertex, 4>& Q) {
+    float left = Q[0].position.x, top = Q[0].position.y;
+    float right = left, bottom = top;
+    for (const SDL_Vertex& v : Q) {
+      left = std::min(left, v.position.x);
+      right = std::max(right, v.position.x);
+      top = std::min(top, v.position.y);
+      bottom = std::max(bottom, v.position.y);
+    }
+    return right > 0 && bottom > 0 && left < static_cast<float>(BackBufferWidth) &&
+           top < static_cast<float>(BackBufferHeight);
   }
 
   static bool SameColor(SDL_Color A, SDL_Color B) {
     return A.r == B.r && A.g == B.g && A.b == B.b && A.a == B.a;
   }
 
-  static bool Upright(const SDL_Vertex* Q) {
-    return Q[0].position.y == Q[1].position.y && Q[2].position.y == Q[3].position.y &&
-           Q[0].position.x == Q[2].position.x && Q[1].position.x == Q[3].position.x &&
-           Q[1].position.x > Q[0].position.x && Q[2].position.y > Q[0].position.y &&
-           SameColor(Q[0].color, Q[1].color) && SameColor(Q[0].color, Q[2].color) &&
-           SameColor(Q[0].color, Q[3].color);
-  }
-
   SDL_Renderer* Renderer;
-  bool Software = IsSoftware(Renderer);
+  bool UseMeshes;
   int& DrawCalls;
   TDGTexture* Texture = nullptr;
   int32_t Blend = 0;
   bool Filter = false;
+  bool MirroredU = false;
+  bool MirroredV = false;
   std::vector<SDL_Vertex>& Vertices;
   std::vector<int>& Indices;
 };
@@ -207,7 +247,20 @@ void TSXScene::Render() {
 }
 
 void TSXScene::DrawQueue(const std::vector<TSXPolygon>& Queue) {
-  TBatch batch(DGCarad.Renderer(), DrawCalls, Buffers->Vertices, Buffers->Indices);
+  if (TCpuCompositor* compositor = DGCarad.Compositor()) {
+    // Counted as the GL path counts its calls: one per run of equal state.
+    const TSXPolygon* previous = nullptr;
+    for (const TSXPolygon& polygon : Queue) {
+      compositor->Draw(polygon, DrawVisibleParts);
+      if (previous == nullptr || previous->Texture != polygon.Texture ||
+          previous->Blend != polygon.Blend || previous->Filter != polygon.Filter)
+        ++DrawCalls;
+      previous = &polygon;
+    }
+    return;
+  }
+  TBatch batch(DGCarad.Renderer(), DrawVisibleParts, DrawCalls, Buffers->Vertices,
+               Buffers->Indices);
   for (const TSXPolygon& polygon : Queue) batch.Add(polygon);
 }
 

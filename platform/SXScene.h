@@ -61,6 +61,10 @@ class TSXScene {
   // How many draw calls the last Render made.
   int LastDrawCalls() const { return DrawCalls; }
 
+  // Textured quads are drawn as the parts of their cells that change the
+  // picture; off, each is drawn whole (the same picture, more pixels filled).
+  bool DrawVisibleParts = true;
+
  protected:
   TDGCarad& DGCarad;
 

@@ -28,7 +28,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == mirsel && $(field Version) == "$version" ]] || fail "package name or version"
 [[ $(field Section) == games ]] || fail "section $(field Section), not games"
 depends=$(field Depends)
-needed=(libsdl2-2.0-0 libsdl2-mixer-2.0-0 libasound2 libx11-6 timgm6mb-soundfont)
+needed=(libsdl2-2.0-0 libsdl2-mixer-2.0-0 libasound2 libx11-6 libpixman-1-0 timgm6mb-soundfont)
 contents=$(dpkg-deb -c "$deb")
 if grep -q '/MIRSEL_Config$' <<<"$contents"; then
   needed+=(libqt6widgets6 libqt6gui6 libqt6core6 libxcb1 fonts-ipafont-gothic)
