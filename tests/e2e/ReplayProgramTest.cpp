@@ -270,9 +270,14 @@ TEST_F(ReplayProgramTest, ScreenshotsAreWrittenAtTheirFrames) {
 
 TEST_F(ReplayProgramTest, ARecordingIsReadableWhileTheGameStillRuns) {
   // Killed hard in the middle of its run, the game leaves every frame so far.
-  Shell("(exec " + Game + " --headless --frames 100000000 --record " + File("killed.mrp") +
-        ") & pid=$!; sleep 2; kill -KILL $pid; wait $pid");
-  const auto loaded = run::LoadReplay(File("killed.mrp"));
+  // The kill comes once the file holds some hundred frames (about 20 bytes
+  // each), however long a loaded machine takes to start the game.
+  const std::string file = File("killed.mrp");
+  Shell(
+      "(exec " + Game + " --headless --frames 100000000 --record " + file +
+      ") & pid=$!; for i in $(seq 600); do [ \"$(stat -c %s " + file +
+      " 2>/dev/null || echo 0)\" -gt 3000 ] && break; sleep 0.1; done; kill -KILL $pid; wait $pid");
+  const auto loaded = run::LoadReplay(file);
   ASSERT_TRUE(std::holds_alternative<run::TReplay>(loaded))
       << std::get<run::TReplayError>(loaded).Message;
   EXPECT_GT(std::get<run::TReplay>(loaded).Frames.size(), 60u);
