@@ -33,7 +33,13 @@ class TRendererDisplay {
   bool Available = false;
 };
 
+// Mesa's GL driver leaks when SDL unloads it, from a module the leak checker
+// can no longer name, so the sanitizer build keeps to the software renderer.
+#if defined(__SANITIZE_ADDRESS__)
+const char* const Renderers[] = {"software"};
+#else
 const char* const Renderers[] = {"software", "opengl"};
+#endif
 
 uint8_t Channel(uint32_t Pixel, int Shift) {
   return static_cast<uint8_t>(Pixel >> Shift);
