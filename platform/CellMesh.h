@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -15,6 +16,14 @@ struct TCellPatch {
 // nothing, under alpha blending (and cut-out) a transparent one leaves the
 // picture as it was.
 enum class TCellVisibility { Additive, Alpha };
+
+// The texels a scene blend leaves alone: additive (1) skips black ones, alpha
+// (2) and cut-out (5) transparent ones; every other blend draws the whole cell.
+inline std::optional<TCellVisibility> CellVisibilityOf(int32_t Blend) {
+  if (Blend == 1) return TCellVisibility::Additive;
+  if (Blend == 2 || Blend == 5) return TCellVisibility::Alpha;
+  return std::nullopt;
+}
 
 // The parts of a cell worth drawing: rectangles that together hold every
 // texel that changes the picture, with a margin of one texel so that bilinear

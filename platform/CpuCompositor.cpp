@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "platform/CellMesh.h"
 #include "platform/DGCarad.h"
@@ -178,9 +179,9 @@ void TCpuCompositor::DrawTextured(const TSXPolygon& Polygon, bool VisibleParts) 
 
   // Only the parts of the cell that change the picture are worth sampling.
   std::vector<pixman_box32_t> parts;
-  if (VisibleParts && (Polygon.Blend == 1 || Polygon.Blend == 2 || Polygon.Blend == 5)) {
-    const TCellMesh& mesh = texture.CellMesh(
-        cell, Polygon.Blend == 1 ? TCellVisibility::Additive : TCellVisibility::Alpha, FinestTile);
+  const std::optional<TCellVisibility> visibility = CellVisibilityOf(Polygon.Blend);
+  if (VisibleParts && visibility) {
+    const TCellMesh& mesh = texture.CellMesh(cell, *visibility, FinestTile);
     if (mesh.Patches.empty()) return;
     if (!mesh.WholeCell()) {
       const auto at = [&](double X, double Y) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "platform/CellMesh.h"
 #include "platform/CpuCompositor.h"
@@ -119,16 +120,12 @@ class TBatch {
     if (!SameColor(Quad[0].color, Quad[1].color) || !SameColor(Quad[0].color, Quad[2].color) ||
         !SameColor(Quad[0].color, Quad[3].color))
       return nullptr;
-    TCellVisibility visibility = TCellVisibility::Alpha;
-    if (Polygon.Blend == 1) {
-      visibility = TCellVisibility::Additive;
-    } else if (Polygon.Blend != 2 && Polygon.Blend != 5) {
-      return nullptr;
-    }
+    const std::optional<TCellVisibility> visibility = CellVisibilityOf(Polygon.Blend);
+    if (!visibility) return nullptr;
     const auto w = static_cast<float>(Polygon.Texture->Width());
     const auto h = static_cast<float>(Polygon.Texture->Height());
     const TRect cell = CellOf(Polygon, w, h);
-    const TCellMesh& mesh = Polygon.Texture->CellMesh(cell, visibility);
+    const TCellMesh& mesh = Polygon.Texture->CellMesh(cell, *visibility);
     if (mesh.WholeCell()) return nullptr;
     // The patches are laid out from the cell's top-left texel, which a mirrored
     // quad has at another corner.

@@ -12,17 +12,31 @@ export SDL_AUDIODRIVER=dummy
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Starts the game with the given mirsel.ini, checks the client size, presses
-# keys, then Escape; the game must end by itself with status 0.
-check_window() {
-  local ini=$1 want_w=$2 want_h=$3
-  printf '%s' "$ini" > "$work/mirsel.ini"
+# Starts the game with the given mirsel.ini and waits for its window: sets
+# pid and win.
+start_game() {
+  printf '%s' "$1" > "$work/mirsel.ini"
   (cd "$work" && exec "$run_dir/mirsel") &
-  local pid=$!
-  local win
+  pid=$!
   win=$(timeout 20 xdotool search --sync --onlyvisible --name '^MIRSEL$' | head -n 1) ||
     fail "no window titled MIRSEL"
   sleep 0.5
+}
+
+# Escape: the game must end by itself with status 0.
+end_game() {
+  xdotool key --window "$win" Escape
+  local status=0
+  timeout 10 tail --pid="$pid" -f /dev/null || fail "Escape did not end the game"
+  wait "$pid" || status=$?
+  [[ $status -eq 0 ]] || fail "exit status $status after Escape"
+}
+
+# Starts the game with the given mirsel.ini, checks the client size, presses
+# keys, then Escape.
+check_window() {
+  local ini=$1 want_w=$2 want_h=$3
+  start_game "$ini"
   local geometry
   geometry=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
   [[ "$geometry" == "${want_w}x${want_h}" ]] || fail "window is $geometry, want ${want_w}x${want_h}"
@@ -32,11 +46,7 @@ check_window() {
     sleep 0.2
   done
   kill -0 "$pid" || fail "the game ended on a function key"
-  xdotool key --window "$win" Escape
-  local status=0
-  timeout 10 tail --pid="$pid" -f /dev/null || fail "Escape did not end the game"
-  wait "$pid" || status=$?
-  [[ $status -eq 0 ]] || fail "exit status $status after Escape"
+  end_game
 }
 
 check_window $'[Config]\r\nWindowSizeX=800\r\nWindowSizeY=600\r\n' 800 600
@@ -47,13 +57,7 @@ check_window $'[Config]\r\nWindowSizeX=2147483647\r\nWindowSizeY=100000\r\n' 640
 # F4 without a window manager (as here): the borderless window covers the
 # whole display, and F4 again gives the window back as it was.
 check_full_screen() {
-  printf '[Config]\r\n' > "$work/mirsel.ini"
-  (cd "$work" && exec "$run_dir/mirsel") &
-  local pid=$!
-  local win
-  win=$(timeout 20 xdotool search --sync --onlyvisible --name '^MIRSEL$' | head -n 1) ||
-    fail "no window titled MIRSEL"
-  sleep 0.5
+  start_game $'[Config]\r\n'
   local screen place
   screen=$(xdotool getdisplaygeometry | tr ' ' x)
   xdotool key --window "$win" F4
@@ -64,9 +68,7 @@ check_full_screen() {
   sleep 0.5
   place=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
   [[ "$place" == "640x480" ]] || fail "back in the window it is $place, want 640x480"
-  xdotool key --window "$win" Escape
-  timeout 10 tail --pid="$pid" -f /dev/null || fail "Escape did not end the game"
-  wait "$pid" || fail "exit status $? after Escape"
+  end_game
 }
 
 check_full_screen
