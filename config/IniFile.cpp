@@ -380,7 +380,10 @@ const TIniFile::Section* TIniFile::FindSection(std::string_view name) const {
 const TIniFile::Line* TIniFile::FindEntry(const Section& section, std::string_view key) const {
   for (size_t i = section.end; i > section.begin; --i) {
     const Line& line = lines_[i - 1];
-    if (line.isEntry && SameName(View(line.key), key)) return &line;
+    // The length first: it tells most lines apart at once.
+    if (line.key.size == key.size() && line.isEntry && SameName(View(line.key), key)) {
+      return &line;
+    }
   }
   return nullptr;
 }
