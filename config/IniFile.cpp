@@ -370,9 +370,10 @@ void TIniFile::Replace(Span& span, std::string_view s) {
   }
 }
 
+// Lookups compare the lengths first, which tells most names apart at once.
 const TIniFile::Section* TIniFile::FindSection(std::string_view name) const {
   for (auto it = sections_.rbegin(); it != sections_.rend(); ++it) {
-    if (SameName(View(it->name), name)) return &*it;
+    if (it->name.size == name.size() && SameName(View(it->name), name)) return &*it;
   }
   return nullptr;
 }
@@ -380,7 +381,6 @@ const TIniFile::Section* TIniFile::FindSection(std::string_view name) const {
 const TIniFile::Line* TIniFile::FindEntry(const Section& section, std::string_view key) const {
   for (size_t i = section.end; i > section.begin; --i) {
     const Line& line = lines_[i - 1];
-    // The length first: it tells most lines apart at once.
     if (line.key.size == key.size() && line.isEntry && SameName(View(line.key), key)) {
       return &line;
     }
