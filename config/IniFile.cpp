@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <system_error>
@@ -28,22 +31,38 @@ bool IsBlank(char c) {
   return static_cast<unsigned char>(c) <= ' ';
 }
 
+void TrimRange(const char*& begin, const char*& end) {
+  while (begin != end && IsBlank(*begin)) ++begin;
+  while (end != begin && IsBlank(end[-1])) --end;
+}
+
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
+  const char* begin = s.data();
+  const char* end = begin + s.size();
+  TrimRange(begin, end);
+  return {begin, static_cast<size_t>(end - begin)};
 }
 
-char Lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+// Letters to lower case by table, which costs no branch per character.
+constexpr std::array<char, 256> kLower = [] {
+  std::array<char, 256> table{};
+  for (size_t i = 0; i < table.size(); ++i) {
+    const auto c = static_cast<char>(i);
+    table[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return table;
+}();
 
+// Every character is compared, without stopping at the first difference: names are short, and
+// a loop without a branch per character is the quicker one.
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  unsigned difference = 0;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
+    difference |= static_cast<unsigned>(kLower[static_cast<unsigned char>(a[i])] ^
+                                        kLower[static_cast<unsigned char>(b[i])]);
   }
-  return true;
+  return difference == 0;
 }
 
 int HexDigit(char c) {
@@ -261,64 +280,112 @@ bool SyncFolder(const std::filesystem::path& folder, std::string& error) {
 }  // namespace
 
 TIniFile::TIniFile(std::filesystem::path path) : path_(std::move(path)) {
-  std::string text;
-  if (ReadWholeFile(path_, text, loadError_)) Parse(text);
+  if (ReadWholeFile(path_, text_, loadError_)) {
+    Parse();
+  } else {
+    text_.clear();
+  }
 }
 
 TIniFile::TIniFile(std::filesystem::path path, std::string_view text, FromTextTag)
-    : path_(std::move(path)) {
-  Parse(text);
+    : path_(std::move(path)), text_(text) {
+  Parse();
 }
 
 TIniFile TIniFile::FromText(std::filesystem::path path, std::string_view text) {
   return TIniFile(std::move(path), text, FromTextTag{});
 }
 
-void TIniFile::Parse(std::string_view text) {
-  Section* current = nullptr;
-  while (!text.empty()) {
-    const size_t end = text.find_first_of("\r\n");
-    const std::string_view line = Trim(text.substr(0, end));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (line.empty() || line.front() == ';') continue;
-    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-      sections_.push_back({std::string(Trim(line.substr(1, line.size() - 2))), {}});
-      current = &sections_.back();
+void TIniFile::Parse() {
+  const char* const text = text_.data();
+  const size_t size = text_.size();
+  const auto spanOf = [text](const char* begin, const char* end) {
+    return Span{static_cast<size_t>(begin - text), static_cast<size_t>(end - begin)};
+  };
+  // Where the next `c` at or after `from` is, or `size`.
+  const auto next = [text, size](char c, size_t from) {
+    const void* found = std::memchr(text + from, c, size - from);
+    return found ? static_cast<size_t>(static_cast<const char*>(found) - text) : size;
+  };
+  // Room for all sections and lines at once (for files of LF or CR LF lines), counted from
+  // the brackets and line feeds.
+  const auto count = [&](char c) {
+    size_t n = 0;
+    for (size_t at = next(c, 0); at < size; at = next(c, at + 1)) ++n;
+    return n;
+  };
+  sections_.reserve(count('['));
+  lines_.reserve(count('\n') + 1);
+  // The next CR and LF are each looked for again only once passed, so that a line costs a
+  // search or two, not a look at every character.
+  size_t cr = next('\r', 0);
+  size_t lf = next('\n', 0);
+  for (size_t at = 0; at < size;) {
+    if (cr < at) cr = next('\r', at);
+    if (lf < at) lf = next('\n', at);
+    const size_t stop = std::min(cr, lf);
+    const char* begin = text + at;
+    const char* end = text + stop;
+    // CR LF ends one line, not two.
+    at = lf == cr + 1 ? lf + 1 : stop + 1;
+    TrimRange(begin, end);
+    if (begin == end || *begin == ';') continue;
+    if (*begin == '[' && end[-1] == ']' && end - begin >= 2) {
+      const char* nameBegin = begin + 1;
+      const char* nameEnd = end - 1;
+      TrimRange(nameBegin, nameEnd);
+      sections_.push_back({spanOf(nameBegin, nameEnd), lines_.size(), lines_.size()});
       continue;
     }
-    if (current == nullptr) continue;
-    const size_t eq = line.find('=');
-    if (eq == std::string_view::npos) {
-      current->lines.push_back({std::string(line), {}, {}, false});
+    if (sections_.empty()) continue;
+    const auto* eq = static_cast<const char*>(std::memchr(begin, '=', end - begin));
+    if (eq == nullptr) {
+      lines_.push_back({spanOf(begin, end), {}, false});
     } else {
-      current->lines.push_back({{},
-                                std::string(Trim(line.substr(0, eq))),
-                                std::string(Trim(line.substr(eq + 1))),
-                                true});
+      // The line is trimmed already: only the blanks around the '=' are left to trim.
+      const char* keyEnd = eq;
+      while (keyEnd != begin && IsBlank(keyEnd[-1])) --keyEnd;
+      const char* valueBegin = eq + 1;
+      while (valueBegin != end && IsBlank(*valueBegin)) ++valueBegin;
+      lines_.push_back({spanOf(begin, keyEnd), spanOf(valueBegin, end), true,
+                        keyEnd == eq && valueBegin == eq + 1});
     }
+    ++sections_.back().end;
   }
 }
 
+TIniFile::Span TIniFile::Append(std::string_view s) {
+  const Span span{text_.size(), s.size()};
+  text_.append(s);
+  return span;
+}
+
+// Spans never overlap, so a shorter text can take the old one's place.
+void TIniFile::Replace(Span& span, std::string_view s) {
+  if (s.size() <= span.size) {
+    std::copy(s.begin(), s.end(), text_.begin() + static_cast<std::ptrdiff_t>(span.offset));
+    span.size = s.size();
+  } else {
+    span = Append(s);
+  }
+}
+
+// Lookups compare the lengths first, which tells most names apart at once.
 const TIniFile::Section* TIniFile::FindSection(std::string_view name) const {
   for (auto it = sections_.rbegin(); it != sections_.rend(); ++it) {
-    if (SameName(it->name, name)) return &*it;
+    if (it->name.size == name.size() && SameName(View(it->name), name)) return &*it;
   }
   return nullptr;
 }
 
-TIniFile::Section* TIniFile::FindSection(std::string_view name) {
-  return const_cast<Section*>(std::as_const(*this).FindSection(name));
-}
-
-const TIniFile::Line* TIniFile::FindEntry(const Section& section, std::string_view key) {
-  for (auto it = section.lines.rbegin(); it != section.lines.rend(); ++it) {
-    if (it->isEntry && SameName(it->key, key)) return &*it;
+const TIniFile::Line* TIniFile::FindEntry(const Section& section, std::string_view key) const {
+  for (size_t i = section.end; i > section.begin; --i) {
+    const Line& line = lines_[i - 1];
+    if (line.key.size == key.size() && line.isEntry && SameName(View(line.key), key)) {
+      return &line;
+    }
   }
   return nullptr;
-}
-
-TIniFile::Line* TIniFile::FindEntry(Section& section, std::string_view key) {
-  return const_cast<Line*>(FindEntry(std::as_const(section), key));
 }
 
 std::optional<int32_t> TIniFile::ParseInteger(std::string_view text) {
@@ -334,28 +401,38 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view def) const {
   const Section* s = FindSection(section);
   const Line* entry = s ? FindEntry(*s, key) : nullptr;
-  return entry ? entry->value : std::string(def);
+  return std::string(entry ? View(entry->value) : def);
 }
 
 int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key, int32_t def) const {
   const Section* s = FindSection(section);
   const Line* entry = s ? FindEntry(*s, key) : nullptr;
   if (entry == nullptr) return def;
-  return ParseInteger(entry->value).value_or(def);
+  return ParseInteger(View(entry->value)).value_or(def);
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  Section* s = FindSection(section);
-  if (s == nullptr) {
-    sections_.push_back({std::string(Trim(section)), {}});
-    s = &sections_.back();
+  const Section* found = FindSection(section);
+  if (found == nullptr) {
+    sections_.push_back({Append(Trim(section)), lines_.size(), lines_.size()});
+    found = &sections_.back();
   }
-  Line* entry = FindEntry(*s, key);
-  if (entry == nullptr) {
-    s->lines.push_back({{}, std::string(Trim(key)), std::string(Trim(value)), true});
-  } else {
-    entry->key = Trim(key);
-    entry->value = Trim(value);
+  const auto s = static_cast<size_t>(found - sections_.data());
+  if (const Line* entry = FindEntry(sections_[s], key)) {
+    Line& line = lines_[static_cast<size_t>(entry - lines_.data())];
+    Replace(line.key, Trim(key));
+    Replace(line.value, Trim(value));
+    line.joined = line.joined && line.key.offset + line.key.size + 1 == line.value.offset;
+    return;
+  }
+  const Span keySpan = Append(Trim(key));
+  Append("=");
+  const Line line{keySpan, Append(Trim(value)), true, true};
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(sections_[s].end), line);
+  ++sections_[s].end;
+  for (size_t i = s + 1; i < sections_.size(); ++i) {
+    ++sections_[i].begin;
+    ++sections_[i].end;
   }
 }
 
@@ -364,19 +441,41 @@ void TIniFile::WriteInteger(std::string_view section, std::string_view key, int3
 }
 
 std::string TIniFile::Text() const {
-  std::string out;
+  // Made in one allocation: every key, value, comment and name is a part of text_, none
+  // shared, so text_ with the brackets, '=' and line ends added is room enough.
+  std::string out(text_.size() + sections_.size() * (2 + 2 * kLineEnd.size()) +
+                      lines_.size() * (1 + kLineEnd.size()),
+                  '\0');
+  char* at = out.data();
+  const auto put = [&](Span s) {
+    std::memcpy(at, text_.data() + s.offset, s.size);
+    at += s.size;
+  };
+  const auto endLine = [&at] {
+    *at++ = kLineEnd[0];
+    *at++ = kLineEnd[1];
+  };
   for (const Section& s : sections_) {
-    out.append("[").append(s.name).append("]").append(kLineEnd);
-    for (const Line& line : s.lines) {
-      if (line.isEntry) {
-        out.append(line.key).append("=").append(line.value);
+    *at++ = '[';
+    put(s.name);
+    *at++ = ']';
+    endLine();
+    for (size_t i = s.begin; i < s.end; ++i) {
+      const Line& line = lines_[i];
+      if (!line.isEntry) {
+        put(line.key);
+      } else if (line.joined) {
+        put({line.key.offset, line.key.size + 1 + line.value.size});
       } else {
-        out.append(line.text);
+        put(line.key);
+        *at++ = '=';
+        put(line.value);
       }
-      out.append(kLineEnd);
+      endLine();
     }
-    out.append(kLineEnd);
+    endLine();
   }
+  out.resize(static_cast<size_t>(at - out.data()));
   return out;
 }
 

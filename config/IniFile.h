@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -56,29 +57,44 @@ class TIniFile {
   static std::optional<int32_t> ParseInteger(std::string_view text);
 
  private:
-  struct Line {
-    std::string text;  // the trimmed line, for lines that are no entry
-    std::string key;   // entries only
-    std::string value;
-    bool isEntry = false;
+  // The file's text is kept whole in text_, and sections and lines are spans of it, so that
+  // reading a file makes a handful of allocations however many lines it has. Offsets rather
+  // than pointers keep copies and moves of a TIniFile valid. A written key or value takes the
+  // old one's place when it fits, else it is appended to text_, as are new entries.
+  struct Span {
+    size_t offset = 0;
+    size_t size = 0;
   };
+  struct Line {
+    Span key;  // entries; for other lines, the whole trimmed line
+    Span value;
+    bool isEntry = false;
+    bool joined = false;  // key, '=' and value follow one another in text_
+  };
+  // Its lines are lines_[begin, end); the sections' lines follow one another in lines_.
   struct Section {
-    std::string name;
-    std::vector<Line> lines;
+    Span name;
+    size_t begin = 0;
+    size_t end = 0;
   };
 
   struct FromTextTag {};
   TIniFile(std::filesystem::path path, std::string_view text, FromTextTag);
 
-  void Parse(std::string_view text);
+  void Parse();
+  std::string_view View(Span span) const {
+    return std::string_view(text_.data() + span.offset, span.size);
+  }
+  Span Append(std::string_view s);
+  void Replace(Span& span, std::string_view s);
   const Section* FindSection(std::string_view name) const;
-  Section* FindSection(std::string_view name);
-  static const Line* FindEntry(const Section& section, std::string_view key);
-  static Line* FindEntry(Section& section, std::string_view key);
+  const Line* FindEntry(const Section& section, std::string_view key) const;
 
   std::filesystem::path path_;
   std::string loadError_;
+  std::string text_;
   std::vector<Section> sections_;
+  std::vector<Line> lines_;
 };
 
 }  // namespace config
