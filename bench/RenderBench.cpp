@@ -6,7 +6,10 @@
 // three are interleaved round by round, so the ratios come from one run.
 // The scene draws each textured quad as the parts of its cell that change the
 // picture (scene_ms); the same scene drawing every quad whole (whole_ms) is
-// the baseline it is measured against, in the same rounds.
+// the baseline it is measured against, in the same rounds, and so are the
+// pixels each fills (filled_parts, filled_whole).
+// Two kinds of frame: a crowded battle (hundreds of small sprites) and the
+// fighter's explosion (rings grown over the whole picture).
 //
 // Run it under an X server for the OpenGL renderer (Mesa's rasteriser here):
 //   xvfb-run -a -s '-screen 0 1024x768x24' build/bench/RenderBench
@@ -139,6 +142,23 @@ class TRenderBench {
     return frames;
   }
 
+  // The fighter blown up at the start of a battle: its bombs and the rings
+  // that grow from it, every other frame while they fill the picture.
+  std::vector<std::vector<TSXPolygon>> CaptureExplosionFrames() {
+    game::TFighter& fighter = *Main().Battle->Fighter;
+    Frame();
+    fighter.Shield = 0;
+    fighter.Armor = 0;
+    fighter.Invulnerability = 0;
+    fighter.Damage(1000000);
+    std::vector<std::vector<TSXPolygon>> frames;
+    for (int i = 0; i < 2 * CapturedFrames; ++i) {
+      Frame();
+      if (i % 2 == 0) frames.push_back(Last);
+    }
+    return frames;
+  }
+
   // Waits until the renderer has really drawn (the GL pipeline is flushed).
   void Finish() {
     uint32_t pixel = 0;
@@ -194,7 +214,9 @@ double Milliseconds(F&& Draw) {
       .count();
 }
 
-void BM_HeavyBattleFrame(benchmark::State& State, const char* Driver) {
+using TCapture = std::vector<std::vector<TSXPolygon>> (TRenderBench::*)();
+
+void DrawFrames(benchmark::State& State, const char* Driver, TCapture Capture) {
   setenv("SDL_RENDER_DRIVER", Driver, 1);
   TRenderBench bench;
   SDL_RendererInfo info{};
@@ -203,7 +225,7 @@ void BM_HeavyBattleFrame(benchmark::State& State, const char* Driver) {
     State.SkipWithError((std::string("renderer ") + Driver + " not available").c_str());
     return;
   }
-  const auto frames = bench.CaptureHeavyFrames();
+  const auto frames = (bench.*Capture)();
   std::vector<std::vector<TRun>> runs, uniform;
   double quads = 0, changes = 0;
   for (const auto& f : frames) {
@@ -219,15 +241,17 @@ void BM_HeavyBattleFrame(benchmark::State& State, const char* Driver) {
     }
     uniform.push_back(Runs(same));
   }
-  double scene = 0, whole = 0, limit = 0, flat = 0;
+  double scene = 0, whole = 0, limit = 0, flat = 0, filledParts = 0, filledWhole = 0;
   platform::TSXScene& gameScene = *bench.Main().Scene;
   for (auto _ : State) {
     for (int round = 0; round < Rounds; ++round) {
       for (size_t i = 0; i < frames.size(); ++i) {
         gameScene.DrawVisibleParts = false;
         whole += Milliseconds([&] { bench.DrawThroughScene(gameScene, frames[i]); });
+        filledWhole += gameScene.LastFilledPixels();
         gameScene.DrawVisibleParts = true;
         scene += Milliseconds([&] { bench.DrawThroughScene(gameScene, frames[i]); });
+        filledParts += gameScene.LastFilledPixels();
         limit += Milliseconds([&] { bench.DrawRuns(runs[i]); });
         flat += Milliseconds([&] { bench.DrawRuns(uniform[i]); });
       }
@@ -239,16 +263,28 @@ void BM_HeavyBattleFrame(benchmark::State& State, const char* Driver) {
   State.counters["scene_ms"] = scene / n;
   State.counters["whole_ms"] = whole / n;
   State.counters["scene_over_whole"] = scene / whole;
+  State.counters["filled_parts"] = filledParts / n;
+  State.counters["filled_whole"] = filledWhole / n;
   State.counters["limit_ms"] = limit / n;
   State.counters["one_state_ms"] = flat / n;
   State.counters["scene_over_limit"] = scene / limit;
   State.counters["state_change_share"] = (limit - flat) / limit;
 }
 
+void BM_HeavyBattleFrame(benchmark::State& State, const char* Driver) {
+  DrawFrames(State, Driver, &TRenderBench::CaptureHeavyFrames);
+}
+
+void BM_ExplosionFrame(benchmark::State& State, const char* Driver) {
+  DrawFrames(State, Driver, &TRenderBench::CaptureExplosionFrames);
+}
+
 BENCHMARK_CAPTURE(BM_HeavyBattleFrame, opengl, "opengl")->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_HeavyBattleFrame, software, "software")
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_ExplosionFrame, opengl, "opengl")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_ExplosionFrame, software, "software")->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

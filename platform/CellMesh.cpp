@@ -9,8 +9,6 @@ namespace {
 // Below this size on both sides a cell is drawn whole: the few texels saved
 // cost more in corners than they save in fill.
 constexpr int32_t SmallestSplitCell = 24;
-// Patches that would still cover this share of the cell are not worth it.
-constexpr double WorthSplitting = 0.85;
 
 bool Visible(uint32_t Pixel, TCellVisibility Visibility) {
   if ((Pixel >> 24) == 0) return false;
@@ -75,13 +73,19 @@ TCellMesh BuildCellMesh(const uint32_t* Pixels, int32_t Stride, int32_t X, int32
   const std::vector<uint8_t> needed = NeededTexels(Pixels, Stride, X, Y, W, H, Visibility);
   const int32_t tile = std::max(FinestTile, std::min(W, H) * FinestTile / 64);
   std::vector<TCellPatch> patches = NeededTiles(needed, W, H, tile);
+  const int32_t across = (W + tile - 1) / tile, down = (H + tile - 1) / tile;
+  // Nothing to leave out: one patch says so.
+  if (patches.size() < static_cast<size_t>(across) * down) mesh.Patches = std::move(patches);
+  return mesh;
+}
+
+double TCellMesh::Coverage() const {
+  if (Width <= 0 || Height <= 0) return 0;
   double area = 0;
-  for (const TCellPatch& patch : patches) {
+  for (const TCellPatch& patch : Patches) {
     area += static_cast<double>(patch.Right - patch.Left) * (patch.Bottom - patch.Top);
   }
-  if (area >= WorthSplitting * W * H) return mesh;
-  mesh.Patches = std::move(patches);
-  return mesh;
+  return area / (static_cast<double>(Width) * Height);
 }
 
 }  // namespace platform

@@ -29,10 +29,14 @@ inline std::optional<TCellVisibility> CellVisibilityOf(int32_t Blend) {
 // texel that changes the picture, with a margin of one texel so that bilinear
 // sampling at their edges reads only texels that change nothing. A ring gives
 // a band of patches round its empty middle; a cell with nothing to leave out
-// gives one patch, the whole cell.
+// gives one patch, the whole cell. Whether drawing the parts pays is for the
+// renderer to judge: it depends on how large the cell is drawn.
 struct TCellMesh {
   int32_t Width = 0, Height = 0;
   std::vector<TCellPatch> Patches;
+
+  // The share of the cell's texels the patches cover.
+  double Coverage() const;
 
   bool WholeCell() const {
     return Patches.size() == 1 && Patches[0].Left == 0 && Patches[0].Top == 0 &&

@@ -9,6 +9,7 @@
 
 #include "platform/CellMesh.h"
 #include "platform/DGCarad.h"
+#include "platform/PictureArea.h"
 #include "platform/SXScene.h"
 
 namespace platform {
@@ -20,9 +21,7 @@ struct TImageDeleter {
 };
 using TImage = std::unique_ptr<pixman_image_t, TImageDeleter>;
 
-struct TPoint {
-  double X, Y;
-};
+using TPoint = TPicturePoint;
 
 TPoint Corner(const TSXPolygon& Polygon, size_t I) {
   return {static_cast<double>(Polygon.Position.X) + Polygon.Vertices[I].X,
@@ -69,6 +68,8 @@ pixman_box32_t Bounds(const std::array<TPoint, 4>& P) {
 
 // A clip region of many small boxes costs the compositor next to nothing.
 constexpr int32_t FinestTile = 4;
+// Parts that still cover this share of the cell save too little to clip to.
+constexpr double WorthClipping = 0.85;
 
 bool Empty(const pixman_box32_t& Box) {
   return Box.x2 <= Box.x1 || Box.y2 <= Box.y1;
@@ -93,31 +94,28 @@ void TCpuCompositor::Clear(uint32_t Color) {
   std::fill(Picture.begin(), Picture.end(), Color | 0xFF000000u);
 }
 
-void TCpuCompositor::Draw(const TSXPolygon& Polygon, bool VisibleParts) {
-  if (Polygon.Texture != nullptr) {
-    DrawTextured(Polygon, VisibleParts);
-  } else {
-    DrawFilled(Polygon);
-  }
+double TCpuCompositor::Draw(const TSXPolygon& Polygon, bool VisibleParts) {
+  return Polygon.Texture != nullptr ? DrawTextured(Polygon, VisibleParts) : DrawFilled(Polygon);
 }
 
 namespace {
 
 // Composites Source through the vertex colour with the game's blend: additive
 // (source times its alpha, added) or, for every other, alpha blending.
-void Blend(pixman_image_t* Picture, pixman_image_t* Source, int32_t BlendMode, uint32_t Color,
-           const pixman_box32_t& Box) {
+// Returns how many passes over the pixels it took.
+int Blend(pixman_image_t* Picture, pixman_image_t* Source, int32_t BlendMode, uint32_t Color,
+          const pixman_box32_t& Box) {
   const int32_t x = Box.x1, y = Box.y1, w = Box.x2 - Box.x1, h = Box.y2 - Box.y1;
   const bool plain = Color == 0xFFFFFFFFu;
   if (BlendMode == 1) {
     TImage mask = plain ? nullptr : TintMask(Color, White(Color));
     pixman_image_composite32(PIXMAN_OP_ADD, Source, mask.get(), Picture, x, y, 0, 0, x, y, w, h);
-    return;
+    return 1;
   }
   if (White(Color)) {
     TImage mask = plain ? nullptr : TintMask(Color, true);
     pixman_image_composite32(PIXMAN_OP_OVER, Source, mask.get(), Picture, x, y, 0, 0, x, y, w, h);
-    return;
+    return 1;
   }
   // A tinted sprite covers by its own alpha, not by the tint's colours: take
   // away what it covers, then add the tinted colour.
@@ -126,11 +124,29 @@ void Blend(pixman_image_t* Picture, pixman_image_t* Source, int32_t BlendMode, u
                            h);
   TImage tint = TintMask(Color, false);
   pixman_image_composite32(PIXMAN_OP_ADD, Source, tint.get(), Picture, x, y, 0, 0, x, y, w, h);
+  return 2;
+}
+
+// The pixels of Box that Clip lets through.
+double ClippedArea(pixman_region32_t& Clip, const pixman_box32_t& Box) {
+  pixman_region32_t inside;
+  pixman_region32_init(&inside);
+  pixman_region32_intersect_rect(&inside, &Clip, Box.x1, Box.y1,
+                                 static_cast<uint32_t>(Box.x2 - Box.x1),
+                                 static_cast<uint32_t>(Box.y2 - Box.y1));
+  int count = 0;
+  const pixman_box32_t* boxes = pixman_region32_rectangles(&inside, &count);
+  double area = 0;
+  for (int i = 0; i < count; ++i) {
+    area += static_cast<double>(boxes[i].x2 - boxes[i].x1) * (boxes[i].y2 - boxes[i].y1);
+  }
+  pixman_region32_fini(&inside);
+  return area;
 }
 
 }  // namespace
 
-void TCpuCompositor::DrawTextured(const TSXPolygon& Polygon, bool VisibleParts) {
+double TCpuCompositor::DrawTextured(const TSXPolygon& Polygon, bool VisibleParts) {
   TDGTexture& texture = *Polygon.Texture;
   const double tw = texture.Width(), th = texture.Height();
   const std::array<TPoint, 4> p{Corner(Polygon, 0), Corner(Polygon, 1), Corner(Polygon, 2),
@@ -147,9 +163,9 @@ void TCpuCompositor::DrawTextured(const TSXPolygon& Polygon, bool VisibleParts) 
   const double e1x = p[1].X - p[0].X, e1y = p[1].Y - p[0].Y;
   const double e2x = p[2].X - p[0].X, e2y = p[2].Y - p[0].Y;
   const double det = e1x * e2y - e1y * e2x;
-  if (cw <= 0 || ch <= 0 || std::abs(det) < 1e-9) return;
+  if (cw <= 0 || ch <= 0 || std::abs(det) < 1e-9) return 0;
   const pixman_box32_t box = Bounds(p);
-  if (Empty(box)) return;
+  if (Empty(box)) return 0;
 
   // From a point of the picture to its texel in the cell: the inverse of the
   // quad's own mapping.
@@ -163,7 +179,7 @@ void TCpuCompositor::DrawTextured(const TSXPolygon& Polygon, bool VisibleParts) 
   f.m[1][2] = (v0 - cell.Top) - dv * (e1x * p[0].Y - e1y * p[0].X);
   f.m[2][2] = 1;
   pixman_transform_t transform;
-  if (!pixman_transform_from_pixman_f_transform(&transform, &f)) return;
+  if (!pixman_transform_from_pixman_f_transform(&transform, &f)) return 0;
 
   const std::vector<uint32_t>& texels = texture.PremultipliedPixels();
   TImage source(pixman_image_create_bits(PIXMAN_a8r8g8b8, cw, ch,
@@ -182,8 +198,8 @@ void TCpuCompositor::DrawTextured(const TSXPolygon& Polygon, bool VisibleParts) 
   const std::optional<TCellVisibility> visibility = CellVisibilityOf(Polygon.Blend);
   if (VisibleParts && visibility) {
     const TCellMesh& mesh = texture.CellMesh(cell, *visibility, FinestTile);
-    if (mesh.Patches.empty()) return;
-    if (!mesh.WholeCell()) {
+    if (mesh.Patches.empty()) return 0;
+    if (!mesh.WholeCell() && mesh.Coverage() < WorthClipping) {
       const auto at = [&](double X, double Y) {
         const double s = (X + cell.Left - u0) / (u1 - u0), t = (Y + cell.Top - v0) / (v2 - v0);
         return TPoint{p[0].X + s * e1x + t * e2x, p[0].Y + s * e1y + t * e2y};
@@ -194,7 +210,7 @@ void TCpuCompositor::DrawTextured(const TSXPolygon& Polygon, bool VisibleParts) 
                     at(patch.Left, patch.Bottom), at(patch.Right, patch.Bottom)});
         if (!Empty(part)) parts.push_back(part);
       }
-      if (parts.empty()) return;
+      if (parts.empty()) return 0;
     }
   }
   pixman_region32_t clip;
@@ -205,12 +221,15 @@ void TCpuCompositor::DrawTextured(const TSXPolygon& Polygon, bool VisibleParts) 
     pixman_region32_init_rects(&clip, parts.data(), static_cast<int>(parts.size()));
   }
   pixman_image_set_clip_region32(Images->Picture.get(), &clip);
-  Blend(Images->Picture.get(), source.get(), Polygon.Blend, Polygon.Vertices[0].Diffuse, box);
+  const int passes =
+      Blend(Images->Picture.get(), source.get(), Polygon.Blend, Polygon.Vertices[0].Diffuse, box);
   pixman_image_set_clip_region32(Images->Picture.get(), nullptr);
+  const double filled = passes * ClippedArea(clip, box);
   pixman_region32_fini(&clip);
+  return filled;
 }
 
-void TCpuCompositor::DrawFilled(const TSXPolygon& Polygon) {
+double TCpuCompositor::DrawFilled(const TSXPolygon& Polygon) {
   const uint32_t c = Polygon.Vertices[0].Diffuse;
   const uint32_t a = c >> 24;
   const auto times = [a](uint32_t v) { return (v * a + 127) / 255; };
@@ -226,6 +245,8 @@ void TCpuCompositor::DrawFilled(const TSXPolygon& Polygon) {
   }
   pixman_composite_triangles(Polygon.Blend == 1 ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, colour.get(),
                              Images->Picture.get(), PIXMAN_a1, 0, 0, 0, 0, 2, triangles.data());
+  return AreaOnPicture(
+      {Corner(Polygon, 0), Corner(Polygon, 1), Corner(Polygon, 2), Corner(Polygon, 3)});
 }
 
 }  // namespace platform

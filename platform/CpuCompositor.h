@@ -22,15 +22,16 @@ class TCpuCompositor {
 
   void Clear(uint32_t Color);
   // VisibleParts: sample only the parts of the cell that change the picture.
-  void Draw(const TSXPolygon& Polygon, bool VisibleParts = true);
+  // Returns how many pixels were filled (a pixel drawn twice counts twice).
+  double Draw(const TSXPolygon& Polygon, bool VisibleParts = true);
   // The picture, ARGB row by row (alpha undefined).
   const std::vector<uint32_t>& Pixels() const { return Picture; }
 
  private:
   struct TImages;
 
-  void DrawTextured(const TSXPolygon& Polygon, bool VisibleParts);
-  void DrawFilled(const TSXPolygon& Polygon);
+  double DrawTextured(const TSXPolygon& Polygon, bool VisibleParts);
+  double DrawFilled(const TSXPolygon& Polygon);
 
   std::vector<uint32_t> Picture;
   std::unique_ptr<TImages> Images;

@@ -10,6 +10,7 @@
 #include "platform/CellMesh.h"
 #include "platform/CpuCompositor.h"
 #include "platform/DGCarad.h"
+#include "platform/PictureArea.h"
 
 namespace platform {
 
@@ -35,7 +36,10 @@ SDL_BlendMode SdlBlendMode(int32_t Blend) {
 }
 
 // In pixels of the picture: 64 x 64.
-constexpr float SmallestSplitQuad = 4096;
+constexpr double SmallestSplitQuad = 4096;
+// What one more part costs Mesa's rasteriser (its setup and binning), in
+// pixels filled in the same time.
+constexpr double PartCost = 512;
 
 bool IsOpaqueBlend(int32_t Blend) {
   return Blend == 0 || Blend == 5;
@@ -52,11 +56,12 @@ SDL_Vertex SdlVertex(const TSXPolygon& Polygon, const TSXVertex& V) {
 // Consecutive quads that share texture, blend and filter become one call.
 class TBatch {
  public:
-  TBatch(SDL_Renderer* Renderer, bool UseMeshes, int& DrawCalls, std::vector<SDL_Vertex>& Vertices,
-         std::vector<int>& Indices)
+  TBatch(SDL_Renderer* Renderer, bool UseMeshes, int& DrawCalls, double& FilledPixels,
+         std::vector<SDL_Vertex>& Vertices, std::vector<int>& Indices)
       : Renderer(Renderer),
         UseMeshes(UseMeshes),
         DrawCalls(DrawCalls),
+        FilledPixels(FilledPixels),
         Vertices(Vertices),
         Indices(Indices) {}
   ~TBatch() { Flush(); }
@@ -72,19 +77,14 @@ class TBatch {
     }
     std::array<SDL_Vertex, 4> quad;
     for (size_t i = 0; i < 4; ++i) quad[i] = SdlVertex(Polygon, Polygon.Vertices[i]);
-    const TCellMesh* mesh = MeshFor(Polygon, quad);
-    if (mesh == nullptr) {
+    const double whole = AreaOnPicture(Corners(quad));
+    if (!SplitsIntoParts(Polygon, quad, whole)) {
       AddQuad(quad);
+      FilledPixels += whole;
       return;
     }
-    const auto w = static_cast<float>(mesh->Width), h = static_cast<float>(mesh->Height);
-    for (const TCellPatch& patch : mesh->Patches) {
-      const float s0 = patch.Left / w, t0 = patch.Top / h;
-      const float s1 = patch.Right / w, t1 = patch.Bottom / h;
-      const std::array<SDL_Vertex, 4> part{Between(quad, s0, t0), Between(quad, s1, t0),
-                                           Between(quad, s0, t1), Between(quad, s1, t1)};
-      if (OnPicture(part)) AddQuad(part);
-    }
+    for (const auto& part : Parts) AddQuad(part);
+    FilledPixels += PartsArea;
   }
 
   void Flush() {
@@ -113,25 +113,80 @@ class TBatch {
     for (int i : {0, 1, 2, 1, 3, 2}) Indices.push_back(base + i);
   }
 
-  // Where a textured quad under a blend that a clear texel leaves alone can
-  // be drawn in parts: the parts of its cell that change the picture.
-  const TCellMesh* MeshFor(const TSXPolygon& Polygon, const std::array<SDL_Vertex, 4>& Quad) {
-    if (!UseMeshes || Polygon.Texture == nullptr || Small(Quad)) return nullptr;
+  // Whether the quad is drawn in parts (left in Parts): only a textured quad
+  // under a blend that a clear texel leaves alone, and only where the pixels
+  // saved outweigh what the parts cost the renderer.
+  bool SplitsIntoParts(const TSXPolygon& Polygon, const std::array<SDL_Vertex, 4>& Quad,
+                       double Whole) {
+    // Nearest sampling would pick the texel across a boundary where a part's
+    // texture coordinates round apart from the whole quad's: a visible change.
+    if (!UseMeshes || Polygon.Texture == nullptr || !Polygon.Filter || Small(Quad)) return false;
     if (!SameColor(Quad[0].color, Quad[1].color) || !SameColor(Quad[0].color, Quad[2].color) ||
         !SameColor(Quad[0].color, Quad[3].color))
-      return nullptr;
+      return false;
     const std::optional<TCellVisibility> visibility = CellVisibilityOf(Polygon.Blend);
-    if (!visibility) return nullptr;
+    if (!visibility) return false;
     const auto w = static_cast<float>(Polygon.Texture->Width());
     const auto h = static_cast<float>(Polygon.Texture->Height());
     const TRect cell = CellOf(Polygon, w, h);
-    const TCellMesh& mesh = Polygon.Texture->CellMesh(cell, *visibility);
-    if (mesh.WholeCell()) return nullptr;
     // The patches are laid out from the cell's top-left texel, which a mirrored
     // quad has at another corner.
     MirroredU = Polygon.Vertices[0].U > Polygon.Vertices[1].U;
     MirroredV = Polygon.Vertices[0].V > Polygon.Vertices[2].V;
-    return &mesh;
+    double best = Whole;
+    bool split = false;
+    // A quad wholly on the picture has every part there too, so its parts'
+    // area and count follow from the mesh alone; only a quad across the
+    // picture's edge needs its parts looked at one by one.
+    const double full = Area(Quad);
+    const bool inside = Whole >= full * 0.999;
+    // Coarse tiles suit a cell drawn a little larger than itself, fine ones a
+    // ring grown over the whole picture.
+    for (int32_t tile : {8, 4}) {
+      const TCellMesh& mesh = Polygon.Texture->CellMesh(cell, *visibility, tile);
+      if (mesh.WholeCell()) return false;
+      if (inside) {
+        const double area = full * mesh.Coverage();
+        if (area + PartCost * static_cast<double>(mesh.Patches.size()) >= best) continue;
+        best = area + PartCost * static_cast<double>(mesh.Patches.size());
+        MakeParts(Quad, mesh, false);
+        Parts.swap(Candidate);
+        PartsArea = area;
+        split = true;
+        continue;
+      }
+      const double area = MakeParts(Quad, mesh, true);
+      const double cost = area + PartCost * static_cast<double>(Candidate.size());
+      if (cost < best) {
+        best = cost;
+        split = true;
+        Parts.swap(Candidate);
+        PartsArea = area;
+      }
+    }
+    return split;
+  }
+
+  // The mesh's patches as quads, into Candidate; with Clip, only those that
+  // reach the picture (a ring grown to thousands of pixels has most of its
+  // parts off it). Returns the area they cover on the picture, if clipped.
+  double MakeParts(const std::array<SDL_Vertex, 4>& Quad, const TCellMesh& Mesh, bool Clip) {
+    Candidate.clear();
+    double area = 0;
+    const auto mw = static_cast<float>(Mesh.Width), mh = static_cast<float>(Mesh.Height);
+    for (const TCellPatch& patch : Mesh.Patches) {
+      const float s0 = patch.Left / mw, t0 = patch.Top / mh;
+      const float s1 = patch.Right / mw, t1 = patch.Bottom / mh;
+      const std::array<SDL_Vertex, 4> part{Between(Quad, s0, t0), Between(Quad, s1, t0),
+                                           Between(Quad, s0, t1), Between(Quad, s1, t1)};
+      if (Clip) {
+        const double on = AreaOnPicture(Corners(part));
+        if (on <= 0) continue;
+        area += on;
+      }
+      Candidate.push_back(part);
+    }
+    return area;
   }
 
   static TRect CellOf(const TSXPolygon& Polygon, float W, float H) {
@@ -145,10 +200,13 @@ class TBatch {
 
   // Each part costs the renderer a setup of its own: only a quad that fills
   // many pixels gains from being drawn in parts.
-  static bool Small(const std::array<SDL_Vertex, 4>& Q) {
-    const float ax = Q[1].position.x - Q[0].position.x, ay = Q[1].position.y - Q[0].position.y;
-    const float bx = Q[2].position.x - Q[0].position.x, by = Q[2].position.y - Q[0].position.y;
-    return std::abs(ax * by - ay * bx) < SmallestSplitQuad;
+  static bool Small(const std::array<SDL_Vertex, 4>& Q) { return Area(Q) < SmallestSplitQuad; }
+
+  // The area of the parallelogram, on the picture or not.
+  static double Area(const std::array<SDL_Vertex, 4>& Q) {
+    const double ax = Q[1].position.x - Q[0].position.x, ay = Q[1].position.y - Q[0].position.y;
+    const double bx = Q[2].position.x - Q[0].position.x, by = Q[2].position.y - Q[0].position.y;
+    return std::abs(ax * by - ay * bx);
   }
 
   // The point of the quad at (S, T) of the cell, S across and T down from its
@@ -167,19 +225,10 @@ class TBatch {
              mix(Q[0].tex_coord.y, Q[1].tex_coord.y, Q[2].tex_coord.y, Q[3].tex_coord.y)}};
   }
 
-  // Parts wholly off the picture are not sent at all: a ring grown to
-  // thousands of pixels has most of its parts there.
-  static bool OnPicture(const std::array<SDL_Vertex, 4>& Q) {
-    float left = Q[0].position.x, top = Q[0].position.y;
-    float right = left, bottom = top;
-    for (const SDL_Vertex& v : Q) {
-      left = std::min(left, v.position.x);
-      right = std::max(right, v.position.x);
-      top = std::min(top, v.position.y);
-      bottom = std::max(bottom, v.position.y);
-    }
-    return right > 0 && bottom > 0 && left < static_cast<float>(BackBufferWidth) &&
-           top < static_cast<float>(BackBufferHeight);
+  static std::array<TPicturePoint, 4> Corners(const std::array<SDL_Vertex, 4>& Q) {
+    std::array<TPicturePoint, 4> corners{};
+    for (size_t i = 0; i < 4; ++i) corners[i] = {Q[i].position.x, Q[i].position.y};
+    return corners;
   }
 
   static bool SameColor(SDL_Color A, SDL_Color B) {
@@ -189,11 +238,14 @@ class TBatch {
   SDL_Renderer* Renderer;
   bool UseMeshes;
   int& DrawCalls;
+  double& FilledPixels;
   TDGTexture* Texture = nullptr;
   int32_t Blend = 0;
   bool Filter = false;
   bool MirroredU = false;
   bool MirroredV = false;
+  std::vector<std::array<SDL_Vertex, 4>> Parts, Candidate;
+  double PartsArea = 0;
   std::vector<SDL_Vertex>& Vertices;
   std::vector<int>& Indices;
 };
@@ -229,6 +281,7 @@ void TSXScene::PushPolygon(const TSXPolygon& Polygon) {
 
 void TSXScene::Render() {
   DrawCalls = 0;
+  FilledPixels = 0;
   // Without a depth buffer, far-to-near order stands in for the depth test;
   // quads at equal depth keep their call order.
   const auto farFirst = [](const TSXPolygon& A, const TSXPolygon& B) { return A.Z > B.Z; };
@@ -248,7 +301,7 @@ void TSXScene::DrawQueue(const std::vector<TSXPolygon>& Queue) {
     // Counted as the GL path counts its calls: one per run of equal state.
     const TSXPolygon* previous = nullptr;
     for (const TSXPolygon& polygon : Queue) {
-      compositor->Draw(polygon, DrawVisibleParts);
+      FilledPixels += compositor->Draw(polygon, DrawVisibleParts);
       if (previous == nullptr || previous->Texture != polygon.Texture ||
           previous->Blend != polygon.Blend || previous->Filter != polygon.Filter)
         ++DrawCalls;
@@ -256,7 +309,7 @@ void TSXScene::DrawQueue(const std::vector<TSXPolygon>& Queue) {
     }
     return;
   }
-  TBatch batch(DGCarad.Renderer(), DrawVisibleParts, DrawCalls, Buffers->Vertices,
+  TBatch batch(DGCarad.Renderer(), DrawVisibleParts, DrawCalls, FilledPixels, Buffers->Vertices,
                Buffers->Indices);
   for (const TSXPolygon& polygon : Queue) batch.Add(polygon);
 }

@@ -60,6 +60,9 @@ class TSXScene {
   const std::vector<TSXPolygon>& OverlayQueue() const { return Overlay; }
   // How many draw calls the last Render made.
   int LastDrawCalls() const { return DrawCalls; }
+  // How many pixels the last Render sent to be filled (a pixel drawn twice
+  // counts twice).
+  double LastFilledPixels() const { return FilledPixels; }
 
   // Textured quads are drawn as the parts of their cells that change the
   // picture; off, each is drawn whole (the same picture, more pixels filled).
@@ -79,6 +82,7 @@ class TSXScene {
   std::vector<TSXPolygon> Overlay;
   std::unique_ptr<TBatchBuffers> Buffers;
   int DrawCalls = 0;
+  double FilledPixels = 0;
 };
 
 }  // namespace platform

@@ -57,7 +57,9 @@ int LargestDifference(const std::vector<uint32_t>& A, const std::vector<uint32_t
 
 // The game's ring and a sheet of ships, drawn as an explosion frame draws them:
 // grown, turned, mirrored, added and blended, filtered and not.
-std::vector<uint32_t> ExplosionFrame(testing_support::TDisplay& D, bool VisibleParts) {
+// Filled: how many pixels the scene filled.
+std::vector<uint32_t> ExplosionFrame(testing_support::TDisplay& D, bool VisibleParts,
+                                     double& Filled) {
   engine::TSxSceneEx scene(D.DGCarad);
   scene.DrawVisibleParts = VisibleParts;
   platform::TDGTexture ring(D.DGCarad), ships(D.DGCarad);
@@ -75,6 +77,7 @@ std::vector<uint32_t> ExplosionFrame(testing_support::TDisplay& D, bool VisibleP
                      2.5f, 0.9f * i, i % 2, false, 2);
   }
   scene.Render();
+  Filled = scene.LastFilledPixels();
   D.DGCarad.EndScene();
   return D.DGCarad.ReadBackBuffer();
 }
@@ -84,9 +87,12 @@ TEST(ScenePictureTest, DrawingVisiblePartsLeavesThePictureAsItWas) {
     SCOPED_TRACE(driver);
     TRendererDisplay d(driver);
     if (!d.Available) continue;
-    const auto whole = ExplosionFrame(*d.Display, false);
-    const auto parts = ExplosionFrame(*d.Display, true);
+    double filledWhole = 0, filledParts = 0;
+    const auto whole = ExplosionFrame(*d.Display, false, filledWhole);
+    const auto parts = ExplosionFrame(*d.Display, true, filledParts);
     EXPECT_LE(LargestDifference(whole, parts), 1);
+    // The grown rings' middles are left out.
+    EXPECT_LT(filledParts, 0.9 * filledWhole);
   }
 }
 
