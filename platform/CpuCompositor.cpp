@@ -172,11 +172,6 @@ void Composite(const TJob& Job, pixman_image_t* Picture) {
   Blend(Picture, source.get(), Job.Blend, Job.Color, Job.Box);
 }
 
-// Bands drawn at once, one a thread.
-int32_t Bands() {
-  return static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-}
-
 // Below this many pixels a frame's quads are drawn by the calling thread alone.
 constexpr double ParallelFill = 200000;
 
@@ -187,8 +182,13 @@ struct TCpuCompositor::TQueue {
   double Filled = 0;
 };
 
-TCpuCompositor::TCpuCompositor()
-    : Picture(static_cast<size_t>(BackBufferWidth) * BackBufferHeight, 0),
+int32_t TCpuCompositor::DefaultBands() {
+  return static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
+TCpuCompositor::TCpuCompositor(int32_t Bands)
+    : Bands(std::max(1, Bands)),
+      Picture(static_cast<size_t>(BackBufferWidth) * BackBufferHeight, 0),
       Queue(std::make_unique<TQueue>()) {}
 
 TCpuCompositor::~TCpuCompositor() = default;
@@ -314,7 +314,7 @@ double TCpuCompositor::DrawFilled(const TSXPolygon& Polygon) {
 void TCpuCompositor::Flush() {
   if (Queue->Jobs.empty()) return;
   // A frame of a few sprites is done sooner than a thread is started.
-  const int32_t bands = Queue->Filled < ParallelFill ? 1 : Bands();
+  const int32_t bands = Queue->Filled < ParallelFill ? 1 : Bands;
   const int32_t height = (BackBufferHeight + bands - 1) / bands;
   std::vector<std::thread> workers;
   for (int32_t band = 1; band < bands; ++band) {

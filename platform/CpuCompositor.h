@@ -15,7 +15,10 @@ struct TSXPolygon;
 // wrong.
 class TCpuCompositor {
  public:
-  TCpuCompositor();
+  // Bands: how many threads draw a crowded frame (one a band of the picture);
+  // by default one a core, at most four.
+  explicit TCpuCompositor(int32_t Bands = DefaultBands());
+  static int32_t DefaultBands();
   ~TCpuCompositor();
   TCpuCompositor(const TCpuCompositor&) = delete;
   TCpuCompositor& operator=(const TCpuCompositor&) = delete;
@@ -37,6 +40,7 @@ class TCpuCompositor {
   void Flush();
   void DrawBand(int32_t Top, int32_t Bottom);
 
+  int32_t Bands;
   std::vector<uint32_t> Picture;
   std::unique_ptr<TQueue> Queue;
 };
