@@ -35,6 +35,7 @@
 #include "game/Main.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
+#include "platform/CpuCompositor.h"
 #include "platform/DGCarad.h"
 #include "platform/MathPack.h"
 #include "platform/Random.h"
@@ -159,8 +160,13 @@ class TRenderBench {
     return frames;
   }
 
-  // Waits until the renderer has really drawn (the GL pipeline is flushed).
+  // Waits until the renderer has really drawn (the GL pipeline is flushed, the
+  // CPU compositor's queue drawn).
   void Finish() {
+    if (platform::TCpuCompositor* compositor = Form->DGCarad->Compositor()) {
+      compositor->Pixels();
+      return;
+    }
     uint32_t pixel = 0;
     SDL_Rect one{0, 0, 1, 1};
     SDL_RenderReadPixels(Renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <thread>
 
 #include "platform/CellMesh.h"
 #include "platform/DGCarad.h"
@@ -75,47 +76,21 @@ bool Empty(const pixman_box32_t& Box) {
   return Box.x2 <= Box.x1 || Box.y2 <= Box.y1;
 }
 
-}  // namespace
-
-struct TCpuCompositor::TImages {
-  TImage Picture;
-};
-
-TCpuCompositor::TCpuCompositor()
-    : Picture(static_cast<size_t>(BackBufferWidth) * BackBufferHeight, 0),
-      Images(std::make_unique<TImages>()) {
-  Images->Picture.reset(pixman_image_create_bits(PIXMAN_x8r8g8b8, BackBufferWidth, BackBufferHeight,
-                                                 Picture.data(), BackBufferWidth * 4));
-}
-
-TCpuCompositor::~TCpuCompositor() = default;
-
-void TCpuCompositor::Clear(uint32_t Color) {
-  std::fill(Picture.begin(), Picture.end(), Color | 0xFF000000u);
-}
-
-double TCpuCompositor::Draw(const TSXPolygon& Polygon, bool VisibleParts) {
-  return Polygon.Texture != nullptr ? DrawTextured(Polygon, VisibleParts) : DrawFilled(Polygon);
-}
-
-namespace {
-
 // Composites Source through the vertex colour with the game's blend: additive
 // (source times its alpha, added) or, for every other, alpha blending.
-// Returns how many passes over the pixels it took.
-int Blend(pixman_image_t* Picture, pixman_image_t* Source, int32_t BlendMode, uint32_t Color,
-          const pixman_box32_t& Box) {
+void Blend(pixman_image_t* Picture, pixman_image_t* Source, int32_t BlendMode, uint32_t Color,
+           const pixman_box32_t& Box) {
   const int32_t x = Box.x1, y = Box.y1, w = Box.x2 - Box.x1, h = Box.y2 - Box.y1;
   const bool plain = Color == 0xFFFFFFFFu;
   if (BlendMode == 1) {
     TImage mask = plain ? nullptr : TintMask(Color, White(Color));
     pixman_image_composite32(PIXMAN_OP_ADD, Source, mask.get(), Picture, x, y, 0, 0, x, y, w, h);
-    return 1;
+    return;
   }
   if (White(Color)) {
     TImage mask = plain ? nullptr : TintMask(Color, true);
     pixman_image_composite32(PIXMAN_OP_OVER, Source, mask.get(), Picture, x, y, 0, 0, x, y, w, h);
-    return 1;
+    return;
   }
   // A tinted sprite covers by its own alpha, not by the tint's colours: take
   // away what it covers, then add the tinted colour.
@@ -124,7 +99,6 @@ int Blend(pixman_image_t* Picture, pixman_image_t* Source, int32_t BlendMode, ui
                            h);
   TImage tint = TintMask(Color, false);
   pixman_image_composite32(PIXMAN_OP_ADD, Source, tint.get(), Picture, x, y, 0, 0, x, y, w, h);
-  return 2;
 }
 
 // The pixels of Box that Clip lets through.
@@ -144,7 +118,96 @@ double ClippedArea(pixman_region32_t& Clip, const pixman_box32_t& Box) {
   return area;
 }
 
+// A pixman region that frees itself; moving hands its boxes over.
+class TRegion {
+ public:
+  TRegion() { pixman_region32_init(&Region); }
+  ~TRegion() { pixman_region32_fini(&Region); }
+  TRegion(TRegion&& Other) noexcept : Region(Other.Region) { pixman_region32_init(&Other.Region); }
+  TRegion& operator=(TRegion&&) = delete;
+  TRegion(const TRegion&) = delete;
+  TRegion& operator=(const TRegion&) = delete;
+  pixman_region32_t* Get() { return &Region; }
+
+ private:
+  pixman_region32_t Region;
+};
+
+// A quad worked out and waiting to be composited: a cell's texels through the
+// inverse of the quad's mapping, or (no texels) two filled triangles.
+struct TJob {
+  const uint32_t* Texels = nullptr;
+  int32_t Width = 0, Height = 0, Stride = 0;
+  pixman_transform_t Transform{};
+  bool Filter = false;
+  int32_t Blend = 0;
+  uint32_t Color = 0;
+  pixman_box32_t Box{};
+  TRegion Clip;  // the pixels it may change: the parts of its cell, or all of Box
+  std::array<pixman_triangle_t, 2> Triangles{};
+};
+
+// How many times Blend goes over each pixel.
+int Passes(int32_t BlendMode, uint32_t Color) {
+  return BlendMode == 1 || White(Color) ? 1 : 2;
+}
+
+void Composite(const TJob& Job, pixman_image_t* Picture) {
+  if (Job.Texels == nullptr) {
+    const uint32_t c = Job.Color;
+    const uint32_t a = c >> 24;
+    const auto times = [a](uint32_t v) { return (v * a + 127) / 255; };
+    TImage colour = Solid(a, times((c >> 16) & 0xFF), times((c >> 8) & 0xFF), times(c & 0xFF));
+    pixman_composite_triangles(Job.Blend == 1 ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, colour.get(),
+                               Picture, PIXMAN_a1, 0, 0, 0, 0, 2, Job.Triangles.data());
+    return;
+  }
+  TImage source(pixman_image_create_bits(PIXMAN_a8r8g8b8, Job.Width, Job.Height,
+                                         const_cast<uint32_t*>(Job.Texels), Job.Stride));
+  pixman_image_set_transform(source.get(), &Job.Transform);
+  pixman_image_set_filter(source.get(), Job.Filter ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST,
+                          nullptr, 0);
+  // Outside the cell nothing is drawn: the quad's own edges.
+  pixman_image_set_repeat(source.get(), PIXMAN_REPEAT_NONE);
+  Blend(Picture, source.get(), Job.Blend, Job.Color, Job.Box);
+}
+
+// Below this many pixels a frame's quads are drawn by the calling thread alone.
+constexpr double ParallelFill = 200000;
+
 }  // namespace
+
+struct TCpuCompositor::TQueue {
+  std::vector<TJob> Jobs;
+  double Filled = 0;
+};
+
+int32_t TCpuCompositor::DefaultBands() {
+  return static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
+TCpuCompositor::TCpuCompositor(int32_t Bands)
+    : Bands(std::max(1, Bands)),
+      Picture(static_cast<size_t>(BackBufferWidth) * BackBufferHeight, 0),
+      Queue(std::make_unique<TQueue>()) {}
+
+TCpuCompositor::~TCpuCompositor() = default;
+
+void TCpuCompositor::Clear(uint32_t Color) {
+  // What was queued would be covered anyway.
+  Queue->Jobs.clear();
+  Queue->Filled = 0;
+  std::fill(Picture.begin(), Picture.end(), Color | 0xFF000000u);
+}
+
+const std::vector<uint32_t>& TCpuCompositor::Pixels() {
+  Flush();
+  return Picture;
+}
+
+double TCpuCompositor::Draw(const TSXPolygon& Polygon, bool VisibleParts) {
+  return Polygon.Texture != nullptr ? DrawTextured(Polygon, VisibleParts) : DrawFilled(Polygon);
+}
 
 double TCpuCompositor::DrawTextured(const TSXPolygon& Polygon, bool VisibleParts) {
   TDGTexture& texture = *Polygon.Texture;
@@ -181,17 +244,17 @@ double TCpuCompositor::DrawTextured(const TSXPolygon& Polygon, bool VisibleParts
   pixman_transform_t transform;
   if (!pixman_transform_from_pixman_f_transform(&transform, &f)) return 0;
 
-  const std::vector<uint32_t>& texels = texture.PremultipliedPixels();
-  TImage source(pixman_image_create_bits(PIXMAN_a8r8g8b8, cw, ch,
-                                         const_cast<uint32_t*>(texels.data()) +
-                                             static_cast<size_t>(cell.Top) * texture.Width() +
-                                             cell.Left,
-                                         texture.Width() * 4));
-  pixman_image_set_transform(source.get(), &transform);
-  pixman_image_set_filter(
-      source.get(), Polygon.Filter ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
-  // Outside the cell nothing is drawn: the quad's own edges.
-  pixman_image_set_repeat(source.get(), PIXMAN_REPEAT_NONE);
+  TJob job;
+  job.Texels = texture.PremultipliedPixels().data() +
+               static_cast<size_t>(cell.Top) * texture.Width() + cell.Left;
+  job.Width = cw;
+  job.Height = ch;
+  job.Stride = texture.Width() * 4;
+  job.Transform = transform;
+  job.Filter = Polygon.Filter;
+  job.Blend = Polygon.Blend;
+  job.Color = Polygon.Vertices[0].Diffuse;
+  job.Box = box;
 
   // Only the parts of the cell that change the picture are worth sampling.
   std::vector<pixman_box32_t> parts;
@@ -213,40 +276,80 @@ double TCpuCompositor::DrawTextured(const TSXPolygon& Polygon, bool VisibleParts
       if (parts.empty()) return 0;
     }
   }
-  pixman_region32_t clip;
   if (parts.empty()) {
-    pixman_region32_init_rect(&clip, box.x1, box.y1, static_cast<uint32_t>(box.x2 - box.x1),
-                              static_cast<uint32_t>(box.y2 - box.y1));
+    pixman_region32_reset(job.Clip.Get(), &box);
   } else {
-    pixman_region32_init_rects(&clip, parts.data(), static_cast<int>(parts.size()));
+    pixman_region32_fini(job.Clip.Get());
+    pixman_region32_init_rects(job.Clip.Get(), parts.data(), static_cast<int>(parts.size()));
   }
-  pixman_image_set_clip_region32(Images->Picture.get(), &clip);
-  const int passes =
-      Blend(Images->Picture.get(), source.get(), Polygon.Blend, Polygon.Vertices[0].Diffuse, box);
-  pixman_image_set_clip_region32(Images->Picture.get(), nullptr);
-  const double filled = passes * ClippedArea(clip, box);
-  pixman_region32_fini(&clip);
+  const double filled = Passes(job.Blend, job.Color) * ClippedArea(*job.Clip.Get(), box);
+  Queue->Jobs.push_back(std::move(job));
+  Queue->Filled += filled;
   return filled;
 }
 
 double TCpuCompositor::DrawFilled(const TSXPolygon& Polygon) {
-  const uint32_t c = Polygon.Vertices[0].Diffuse;
-  const uint32_t a = c >> 24;
-  const auto times = [a](uint32_t v) { return (v * a + 127) / 255; };
-  TImage colour = Solid(a, times((c >> 16) & 0xFF), times((c >> 8) & 0xFF), times(c & 0xFF));
+  TJob job;
+  job.Blend = Polygon.Blend;
+  job.Color = Polygon.Vertices[0].Diffuse;
   const auto fixed = [](double V) { return pixman_double_to_fixed(V); };
-  std::array<pixman_triangle_t, 2> triangles{};
   const std::array<std::array<size_t, 3>, 2> corners{{{0, 1, 2}, {1, 3, 2}}};
   for (size_t i = 0; i < 2; ++i) {
     const TPoint a0 = Corner(Polygon, corners[i][0]), a1 = Corner(Polygon, corners[i][1]);
     const TPoint a2 = Corner(Polygon, corners[i][2]);
-    triangles[i] = {
+    job.Triangles[i] = {
         {fixed(a0.X), fixed(a0.Y)}, {fixed(a1.X), fixed(a1.Y)}, {fixed(a2.X), fixed(a2.Y)}};
   }
-  pixman_composite_triangles(Polygon.Blend == 1 ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, colour.get(),
-                             Images->Picture.get(), PIXMAN_a1, 0, 0, 0, 0, 2, triangles.data());
-  return AreaOnPicture(
-      {Corner(Polygon, 0), Corner(Polygon, 1), Corner(Polygon, 2), Corner(Polygon, 3)});
+  const std::array<TPoint, 4> p{Corner(Polygon, 0), Corner(Polygon, 1), Corner(Polygon, 2),
+                                Corner(Polygon, 3)};
+  job.Box = Bounds(p);
+  if (Empty(job.Box)) return 0;
+  pixman_region32_reset(job.Clip.Get(), &job.Box);
+  Queue->Jobs.push_back(std::move(job));
+  const double filled = AreaOnPicture(p);
+  Queue->Filled += filled;
+  return filled;
+}
+
+void TCpuCompositor::Flush() {
+  if (Queue->Jobs.empty()) return;
+  // A frame of a few sprites is done sooner than a thread is started.
+  const int32_t bands = Queue->Filled < ParallelFill ? 1 : Bands;
+  const int32_t height = (BackBufferHeight + bands - 1) / bands;
+  std::vector<std::thread> workers;
+  for (int32_t band = 1; band < bands; ++band) {
+    workers.emplace_back([this, band, height] {
+      DrawBand(band * height, std::min(BackBufferHeight, (band + 1) * height));
+    });
+  }
+  DrawBand(0, std::min(BackBufferHeight, height));
+  for (std::thread& worker : workers) worker.join();
+  Queue->Jobs.clear();
+  Queue->Filled = 0;
+}
+
+// Every band has its own picture image and clip, over its own rows of the
+// same pixels, and makes its own source images: the queue is only read.
+void TCpuCompositor::DrawBand(int32_t Top, int32_t Bottom) {
+  TImage picture(pixman_image_create_bits(PIXMAN_x8r8g8b8, BackBufferWidth, BackBufferHeight,
+                                          Picture.data(), BackBufferWidth * 4));
+  for (TJob& job : Queue->Jobs) {
+    if (job.Box.y2 <= Top || job.Box.y1 >= Bottom) continue;
+    // A job across bands is clipped to each; the job's own region is not
+    // changed, another band reads it.
+    TRegion inBand;
+    pixman_region32_t* clip = job.Clip.Get();
+    if (job.Box.y1 < Top || job.Box.y2 > Bottom) {
+      pixman_region32_intersect_rect(inBand.Get(), clip, 0, Top, BackBufferWidth,
+                                     static_cast<uint32_t>(Bottom - Top));
+      clip = inBand.Get();
+    }
+    if (pixman_region32_not_empty(clip)) {
+      pixman_image_set_clip_region32(picture.get(), clip);
+      Composite(job, picture.get());
+      pixman_image_set_clip_region32(picture.get(), nullptr);
+    }
+  }
 }
 
 }  // namespace platform

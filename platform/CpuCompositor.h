@@ -15,7 +15,10 @@ struct TSXPolygon;
 // wrong.
 class TCpuCompositor {
  public:
-  TCpuCompositor();
+  // Bands: how many threads draw a crowded frame (one a band of the picture);
+  // by default one a core, at most four.
+  explicit TCpuCompositor(int32_t Bands = DefaultBands());
+  static int32_t DefaultBands();
   ~TCpuCompositor();
   TCpuCompositor(const TCpuCompositor&) = delete;
   TCpuCompositor& operator=(const TCpuCompositor&) = delete;
@@ -24,17 +27,22 @@ class TCpuCompositor {
   // VisibleParts: sample only the parts of the cell that change the picture.
   // Returns how many pixels were filled (a pixel drawn twice counts twice).
   double Draw(const TSXPolygon& Polygon, bool VisibleParts = true);
-  // The picture, ARGB row by row (alpha undefined).
-  const std::vector<uint32_t>& Pixels() const { return Picture; }
+  // The picture, ARGB row by row (alpha undefined), with every quad drawn.
+  const std::vector<uint32_t>& Pixels();
 
  private:
-  struct TImages;
+  struct TQueue;
 
+  // Quads are worked out when they come and composited when the picture is
+  // needed: a crowded frame in bands of the picture, one a thread.
   double DrawTextured(const TSXPolygon& Polygon, bool VisibleParts);
   double DrawFilled(const TSXPolygon& Polygon);
+  void Flush();
+  void DrawBand(int32_t Top, int32_t Bottom);
 
+  int32_t Bands;
   std::vector<uint32_t> Picture;
-  std::unique_ptr<TImages> Images;
+  std::unique_ptr<TQueue> Queue;
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/SXSceneEx.h"
+#include "platform/CpuCompositor.h"
 #include "support/Display.h"
 
 namespace {
@@ -93,6 +94,32 @@ TEST(ScenePictureTest, DrawingVisiblePartsLeavesThePictureAsItWas) {
     EXPECT_LE(LargestDifference(whole, parts), 1);
     // The grown rings' middles are left out.
     EXPECT_LT(filledParts, 0.9 * filledWhole);
+  }
+}
+
+TEST(ScenePictureTest, CompositorDrawsTheSamePictureInAnyNumberOfBands) {
+  TRendererDisplay d("software");
+  ASSERT_TRUE(d.Available);
+  platform::TDGTexture ring(d.Display->DGCarad);
+  ring.LoadFromFile(MIRSEL_RUN_DIR "/image/ring0.bmp");
+  // Rings across the bands' edges, large enough for the frame to be shared out.
+  engine::TSxSceneEx scene(d.Display->DGCarad);
+  for (int i = 0; i < 8; ++i) {
+    const float grow = 1.5f + 2.5f * static_cast<float>(i);
+    scene.DrawSprite(&ring, {0, 0, 64, 64}, {32, 32}, {310.0f + 9 * i, 237.0f + 5 * i}, 1,
+                     0xC0FFC080, grow, grow * 0.7f, 0.41f * i, i % 2, false, 1);
+  }
+  const std::vector<platform::TSXPolygon> quads = scene.TranslucentQueue();
+  const auto draw = [&](int32_t Bands) {
+    platform::TCpuCompositor compositor(Bands);
+    compositor.Clear(0xFF102030);
+    for (const auto& q : quads) compositor.Draw(q);
+    return compositor.Pixels();
+  };
+  const std::vector<uint32_t> one = draw(1);
+  for (int32_t bands : {2, 3, 4}) {
+    SCOPED_TRACE(bands);
+    EXPECT_EQ(draw(bands), one);
   }
 }
 
