@@ -144,25 +144,16 @@ class TBatch {
     // ring grown over the whole picture.
     for (int32_t tile : {8, 4}) {
       const TCellMesh& mesh = Polygon.Texture->CellMesh(cell, *visibility, tile);
-      if (mesh.WholeCell()) return false;
-      if (inside) {
-        const double area = full * mesh.Coverage();
-        if (area + PartCost * static_cast<double>(mesh.Patches.size()) >= best) continue;
-        best = area + PartCost * static_cast<double>(mesh.Patches.size());
-        MakeParts(Quad, mesh, false);
-        Parts.swap(Candidate);
-        PartsArea = area;
-        split = true;
-        continue;
-      }
-      const double area = MakeParts(Quad, mesh, true);
-      const double cost = area + PartCost * static_cast<double>(Candidate.size());
-      if (cost < best) {
-        best = cost;
-        split = true;
-        Parts.swap(Candidate);
-        PartsArea = area;
-      }
+      if (mesh.WholeCell()) continue;
+      const double area = inside ? full * mesh.Coverage() : MakeParts(Quad, mesh, true);
+      const size_t count = inside ? mesh.Patches.size() : Candidate.size();
+      const double cost = area + PartCost * static_cast<double>(count);
+      if (cost >= best) continue;
+      if (inside) MakeParts(Quad, mesh, false);
+      best = cost;
+      split = true;
+      Parts.swap(Candidate);
+      PartsArea = area;
     }
     return split;
   }
