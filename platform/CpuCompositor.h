@@ -26,6 +26,8 @@ class TCpuCompositor {
   void Clear(uint32_t Color);
   // VisibleParts: sample only the parts of the cell that change the picture.
   // Returns how many pixels were filled (a pixel drawn twice counts twice).
+  // The quad's texture is read when the picture is next needed, so it must be
+  // kept, unchanged, until then (the scene's textures live for whole frames).
   double Draw(const TSXPolygon& Polygon, bool VisibleParts = true);
   // The picture, ARGB row by row (alpha undefined), with every quad drawn.
   const std::vector<uint32_t>& Pixels();
