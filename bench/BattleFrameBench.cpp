@@ -20,10 +20,10 @@
 #include "game/GameMain.h"
 #include "game/GameTitle.h"
 #include "game/Main.h"
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/MathPack.h"
-#include "platform/Random.h"
+#include "platform/system/Application.h"
+#include "platform/system/Clock.h"
+#include "platform/system/MathPack.h"
+#include "platform/system/Random.h"
 
 namespace {
 

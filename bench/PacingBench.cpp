@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/Main.h"
-#include "platform/Application.h"
-#include "platform/Clock.h"
+#include "platform/system/Application.h"
+#include "platform/system/Clock.h"
 
 namespace {
 

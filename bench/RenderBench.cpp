@@ -33,13 +33,13 @@
 #include "game/GameMain.h"
 #include "game/GameTitle.h"
 #include "game/Main.h"
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/CpuCompositor.h"
-#include "platform/DGCarad.h"
-#include "platform/MathPack.h"
-#include "platform/Random.h"
-#include "platform/SXScene.h"
+#include "platform/system/Application.h"
+#include "platform/system/Clock.h"
+#include "platform/system/MathPack.h"
+#include "platform/system/Random.h"
+#include "platform/video/CpuCompositor.h"
+#include "platform/video/DGCarad.h"
+#include "platform/video/SXScene.h"
 
 namespace {
 

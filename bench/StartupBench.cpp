@@ -15,8 +15,8 @@
 
 #include "game/InputSource.h"
 #include "game/Main.h"
-#include "platform/Application.h"
-#include "platform/Clock.h"
+#include "platform/system/Application.h"
+#include "platform/system/Clock.h"
 
 namespace {
 

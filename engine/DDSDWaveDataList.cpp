@@ -1,6 +1,6 @@
 #include "engine/DDSDWaveDataList.h"
 
-#include "platform/Fatal.h"
+#include "platform/system/Fatal.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/DDSD.h"
+#include "platform/audio/DDSD.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Fatal.h"
+#include "platform/system/Fatal.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/DGCarad.h"
+#include "platform/video/DGCarad.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/DDIDEX.h"
+#include "platform/input/DDIDEX.h"
 
 namespace engine {
 

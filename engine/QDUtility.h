@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MathPack.h"
+#include "platform/system/MathPack.h"
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/DGCarad.h"
-#include "platform/MathPack.h"
-#include "platform/SXScene.h"
+#include "platform/system/MathPack.h"
+#include "platform/video/DGCarad.h"
+#include "platform/video/SXScene.h"
 
 namespace engine {
 

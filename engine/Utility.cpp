@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/MathPack.h"
-#include "platform/Random.h"
+#include "platform/system/MathPack.h"
+#include "platform/system/Random.h"
 
 namespace engine {
 

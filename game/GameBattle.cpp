@@ -17,8 +17,8 @@
 #include "game/GameBattle_Status.h"
 #include "game/GameMain.h"
 #include "game/GameTitle.h"
-#include "platform/Fatal.h"
-#include "platform/KbgmPlayer.h"
+#include "platform/audio/KbgmPlayer.h"
+#include "platform/system/Fatal.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/MathPack.h"
+#include "platform/system/MathPack.h"
 
 namespace engine {
 class TDGTextureEx;

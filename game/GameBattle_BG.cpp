@@ -4,7 +4,7 @@
 
 #include "engine/DGTextureList.h"
 #include "game/GameBattle.h"
-#include "platform/Random.h"
+#include "platform/system/Random.h"
 
 namespace game {
 

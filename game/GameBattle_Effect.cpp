@@ -5,7 +5,7 @@
 #include "engine/Utility.h"
 #include "game/GameBattle.h"
 #include "game/GameBattle_Fighter.h"
-#include "platform/Random.h"
+#include "platform/system/Random.h"
 
 namespace game {
 

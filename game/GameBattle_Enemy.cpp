@@ -11,8 +11,8 @@
 #include "game/GameBattle_Effect.h"
 #include "game/GameBattle_Fighter.h"
 #include "game/GameBattle_Shot.h"
-#include "platform/MathPack.h"
-#include "platform/Random.h"
+#include "platform/system/MathPack.h"
+#include "platform/system/Random.h"
 
 namespace game {
 

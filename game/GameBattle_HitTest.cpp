@@ -9,7 +9,7 @@
 #include "game/GameBattle_Enemy.h"
 #include "game/GameBattle_Fighter.h"
 #include "game/GameBattle_Shot.h"
-#include "platform/MathPack.h"
+#include "platform/system/MathPack.h"
 
 namespace game {
 

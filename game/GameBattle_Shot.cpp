@@ -8,7 +8,7 @@
 #include "game/GameBattle.h"
 #include "game/GameBattle_Effect.h"
 #include "game/GameBattle_Fighter.h"
-#include "platform/Random.h"
+#include "platform/system/Random.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include "game/GameBattle.h"
 #include "game/GameBattle_Enemy.h"
 #include "game/GameBattle_Fighter.h"
-#include "platform/MathPack.h"
-#include "platform/Random.h"
+#include "platform/system/MathPack.h"
+#include "platform/system/Random.h"
 
 namespace game {
 

@@ -9,10 +9,10 @@
 #include "game/GameTitle.h"
 #include "game/InputSource.h"
 #include "game/Main.h"
-#include "platform/Application.h"
-#include "platform/DGCarad.h"
-#include "platform/KbgmPlayer.h"
-#include "platform/Random.h"
+#include "platform/audio/KbgmPlayer.h"
+#include "platform/system/Application.h"
+#include "platform/system/Random.h"
+#include "platform/video/DGCarad.h"
 
 namespace game {
 

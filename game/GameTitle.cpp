@@ -7,9 +7,9 @@
 #include "engine/DGTextureList.h"
 #include "engine/PrintString.h"
 #include "engine/QDJoyControl.h"
-#include "platform/KbgmPlayer.h"
-#include "platform/MathPack.h"
-#include "platform/Random.h"
+#include "platform/audio/KbgmPlayer.h"
+#include "platform/system/MathPack.h"
+#include "platform/system/Random.h"
 
 namespace game {
 

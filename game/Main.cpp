@@ -2,12 +2,12 @@
 
 #include "game/GameMain.h"
 #include "game/InputSource.h"
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/DDIDEX.h"
-#include "platform/DDSD.h"
-#include "platform/DGCarad.h"
-#include "platform/KbgmPlayer.h"
+#include "platform/audio/DDSD.h"
+#include "platform/audio/KbgmPlayer.h"
+#include "platform/input/DDIDEX.h"
+#include "platform/system/Application.h"
+#include "platform/system/Clock.h"
+#include "platform/video/DGCarad.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/Clock.h"
+#include "platform/system/Clock.h"
 
 namespace run {
 

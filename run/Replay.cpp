@@ -5,8 +5,8 @@
 
 #include "game/GameMain.h"
 #include "game/Main.h"
-#include "platform/Application.h"
-#include "platform/Random.h"
+#include "platform/system/Application.h"
+#include "platform/system/Random.h"
 #include "run/FrameInput.h"
 #include "run/StateChecksum.h"
 

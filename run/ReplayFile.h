@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/ReplacingFile.h"
+#include "platform/system/ReplacingFile.h"
 #include "run/FrameInput.h"
 
 namespace run {

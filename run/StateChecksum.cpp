@@ -13,7 +13,7 @@
 #include "game/GameBattle_Status.h"
 #include "game/GameMain.h"
 #include "game/GameTitle.h"
-#include "platform/Random.h"
+#include "platform/system/Random.h"
 
 namespace run {
 

@@ -16,8 +16,8 @@
 
 #include "assets/Music.h"
 #include "assets/Score.h"
-#include "platform/KbgmPlayer.h"
-#include "platform/MidiCheck.h"
+#include "platform/audio/KbgmPlayer.h"
+#include "platform/audio/MidiCheck.h"
 
 namespace {
 

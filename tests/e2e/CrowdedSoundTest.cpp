@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/DDSD.h"
-#include "platform/KbgmPlayer.h"
+#include "platform/audio/DDSD.h"
+#include "platform/audio/KbgmPlayer.h"
 #include "support/GameFolder.h"
-#include "tests/platform/AudioFixture.h"
+#include "tests/platform/audio/AudioFixture.h"
 
 namespace {
 

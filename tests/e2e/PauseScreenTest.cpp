@@ -11,8 +11,8 @@
 
 #include "game/GameMain.h"
 #include "game/Main.h"
-#include "platform/Application.h"
-#include "platform/DGCarad.h"
+#include "platform/system/Application.h"
+#include "platform/video/DGCarad.h"
 #include "support/GameFolder.h"
 #include "support/Ocr.h"
 

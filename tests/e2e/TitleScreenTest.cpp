@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "game/GameTitle.h"
-#include "platform/DGCarad.h"
+#include "platform/video/DGCarad.h"
 #include "support/GameDriver.h"
 #include "support/Ocr.h"
-#include "tests/platform/AudioFixture.h"
+#include "tests/platform/audio/AudioFixture.h"
 
 namespace {
 

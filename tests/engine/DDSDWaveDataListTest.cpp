@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/platform/AudioFixture.h"
+#include "tests/platform/audio/AudioFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "tests/platform/JoystickFixture.h"
+#include "tests/platform/input/JoystickFixture.h"
 
 namespace {
 

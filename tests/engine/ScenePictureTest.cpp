@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/SXSceneEx.h"
-#include "platform/CpuCompositor.h"
+#include "platform/video/CpuCompositor.h"
 #include "support/Display.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/MathPack.h"
-#include "platform/Random.h"
+#include "platform/system/MathPack.h"
+#include "platform/system/Random.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/BmpDecoder.h"
+#include "platform/system/BmpDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   platform::TBitmapPixels picture;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <variant>
 
-#include "platform/Application.h"
+#include "platform/system/Application.h"
 #include "run/Headless.h"
 #include "run/Replay.h"
 #include "run/ReplayFile.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/MidiCheck.h"
+#include "platform/audio/MidiCheck.h"
 
 namespace {
 

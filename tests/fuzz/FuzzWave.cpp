@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/WaveDecoder.h"
+#include "platform/audio/WaveDecoder.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -3,7 +3,7 @@
 
 #include "game/GameMain.h"
 #include "game/Main.h"
-#include "platform/Application.h"
+#include "platform/system/Application.h"
 #include "support/GameFolder.h"
 
 namespace {

@@ -3,12 +3,12 @@
 
 #include "game/GameMain.h"
 #include "game/Main.h"
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/DDIDEX.h"
-#include "platform/DDSD.h"
-#include "platform/DGCarad.h"
-#include "platform/KbgmPlayer.h"
+#include "platform/audio/DDSD.h"
+#include "platform/audio/KbgmPlayer.h"
+#include "platform/input/DDIDEX.h"
+#include "platform/system/Application.h"
+#include "platform/system/Clock.h"
+#include "platform/video/DGCarad.h"
 #include "support/GameFolder.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "game/GameBattle.h"
-#include "platform/Random.h"
+#include "platform/system/Random.h"
 #include "support/GameDriver.h"
-#include "tests/platform/AudioFixture.h"
+#include "tests/platform/audio/AudioFixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/GameBattle_Fighter.h"
 #include "game/GameBattle_Shot.h"
 #include "game/GameBattle_Sight.h"
-#include "platform/MathPack.h"
+#include "platform/system/MathPack.h"
 #include "support/BattleDriver.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "game/GameBattle_Fighter.h"
 #include "game/GameMainDefinitions.h"
 #include "game/GameTitle.h"
-#include "platform/MathPack.h"
-#include "platform/Random.h"
+#include "platform/system/MathPack.h"
+#include "platform/system/Random.h"
 #include "support/GameDriver.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "game/GameBattle_Enemy.h"
 #include "game/GameBattle_Fighter.h"
 #include "game/GameBattle_Shot.h"
-#include "platform/MathPack.h"
-#include "platform/Random.h"
+#include "platform/system/MathPack.h"
+#include "platform/system/Random.h"
 #include "support/BattleDriver.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "platform/DGCarad.h"
+#include "platform/video/DGCarad.h"
 #include "run/Replay.h"
 #include "support/GameDriver.h"
 

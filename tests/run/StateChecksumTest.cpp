@@ -10,7 +10,7 @@
 #include "game/GameBattle_Fighter.h"
 #include "game/GameBattle_Shot.h"
 #include "game/GameBattle_Sight.h"
-#include "platform/Random.h"
+#include "platform/system/Random.h"
 #include "support/BattleDriver.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "game/GameBattle.h"
 #include "game/GameTitle.h"
-#include "platform/Random.h"
-#include "platform/SXScene.h"
+#include "platform/system/Random.h"
+#include "platform/video/SXScene.h"
 #include "support/GameDriver.h"
 
 namespace testing_support {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/DGCarad.h"
+#include "platform/system/Application.h"
+#include "platform/video/DGCarad.h"
 
 namespace testing_support {
 

@@ -11,9 +11,9 @@
 #include "engine/SXSceneEx.h"
 #include "game/GameMain.h"
 #include "game/Main.h"
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/Random.h"
+#include "platform/system/Application.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Random.h"
 #include "support/GameFolder.h"
 
 namespace testing_support {

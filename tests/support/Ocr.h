@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/DGCarad.h"
+#include "platform/video/DGCarad.h"
 
 namespace testing_support {
 

@@ -1,0 +1,114 @@
+#include "platform/system/Application.h"
+
+#include <SDL.h>
+
+#include "platform/system/Clock.h"
+#include "platform/system/Fatal.h"
+
+namespace platform {
+
+TApplication::TApplication() {
+  // Joystick input arrives also while another window has the keyboard focus
+  // (and under the offscreen driver, which has no focus at all).
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) FatalSdlError("cannot start SDL video");
+}
+
+TApplication::~TApplication() {
+  SDL_Quit();
+}
+
+void TApplication::AddEventHandler(std::function<void(const SDL_Event&)> Handler) {
+  EventHandlers.push_back(std::move(Handler));
+}
+
+void TApplication::Run(TSystemClock& Clock) {
+  while (!Terminated_) {
+    ProcessMessages();
+    if (Terminated_) break;
+    bool done = true;
+    WaitDue.reset();
+    if (OnIdle) OnIdle(done);
+    if (Terminated_) break;
+    if (done) {
+      SDL_Event event;
+      if (SDL_WaitEvent(&event)) Dispatch(event);
+    } else if (WaitDue) {
+      WaitForMessagesUntil(Clock, *WaitDue);
+    }
+  }
+}
+
+void TApplication::ProcessMessages() {
+  SDL_Event event;
+  while (!Terminated_ && SDL_PollEvent(&event)) Dispatch(event);
+}
+
+void TApplication::WaitForMessagesUntil(TSystemClock& Clock, uint32_t Due) {
+  // Wait for messages until a millisecond before the due time, then sleep to
+  // the exact moment: cheap for the CPU, and the frame starts on time.
+  const double remaining = Clock.MillisecondsUntil(Due);
+  if (remaining > 2.0) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(remaining) - 1)) {
+      Dispatch(event);
+      return;
+    }
+  }
+  Clock.SleepUntil(Due);
+}
+
+void TApplication::Dispatch(const SDL_Event& Event) {
+  for (auto& handler : EventHandlers) handler(Event);
+  switch (Event.type) {
+    case SDL_QUIT:
+      Terminate();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (Event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          Focused = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          Focused = false;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          Minimised = true;
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          Minimised = false;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = Event.key.keysym.sym;
+      if (!OnKeyDown) break;
+      if (key == SDLK_ESCAPE) {
+        OnKeyDown(VK_ESCAPE);
+      } else if (key >= SDLK_F1 && key <= SDLK_F12) {
+        OnKeyDown(VK_F1 + static_cast<int32_t>(key - SDLK_F1));
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TApplication::HideCursor() {
+  SDL_ShowCursor(SDL_DISABLE);
+  // Not every video driver has relative motion (the offscreen one has not).
+  SDL_SetRelativeMouseMode(SDL_TRUE);
+}
+
+std::filesystem::path TApplication::ProgramFolder() {
+  char* base = SDL_GetBasePath();
+  if (base == nullptr) return {};
+  std::filesystem::path folder(base);
+  SDL_free(base);
+  return folder;
+}
+
+}  // namespace platform

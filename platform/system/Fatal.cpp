@@ -1,0 +1,41 @@
+#include "platform/system/Fatal.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+bool Headless(const char* driver) {
+  return driver != nullptr &&
+         (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0);
+}
+
+// A message box needs a display; under the dummy or offscreen drivers there is
+// none, and stderr has said it already.
+bool DisplayAvailable() {
+  if (Headless(SDL_getenv("SDL_VIDEODRIVER"))) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr) return !Headless(driver);
+  return SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+}  // namespace
+
+void FatalError(const std::string& message) {
+  std::fprintf(stderr, "MIRSEL: %s\n", message.c_str());
+  std::fflush(stderr);
+  if (DisplayAvailable()) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "MIRSEL", message.c_str(), nullptr);
+  }
+  std::exit(1);
+}
+
+void FatalSdlError(const std::string& what) {
+  FatalError(what + ": " + SDL_GetError());
+}
+
+}  // namespace platform
