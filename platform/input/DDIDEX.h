@@ -19,12 +19,12 @@ class TDIJoystick;
 // Keyboard, mouse and joysticks, fed from SDL events into tables of our own
 // (injected events count like real ones), read into one joystick-style state.
 //
-// Keys and buttons (and the directions of a joystick's hat or a gamepad's
-// direction pad, and its triggers) read as states, but a press is never lost: one pressed
-// since the previous reading of its device reads held in this reading even
-// when it was released again before it (a tap shorter than a frame), and
-// released in the next. A press that comes while the reading still says
-// held waits one reading, so that a release is read between two presses.
+// Keys and buttons (and a joystick's hat, a gamepad's direction pad and
+// triggers) read as states, but a press is never lost: one pressed since the
+// previous reading of its device reads held in this reading even when it was
+// released again before it (a tap shorter than a frame), and released in the
+// next. A press that comes while the reading still says held waits one
+// reading, so that a release is read between two presses.
 //
 // The keyboard goes through a key-assignment table: two key sets of 40 slots,
 // each holding a DirectInput key code (the PC keyboard's set-1 scan code; the

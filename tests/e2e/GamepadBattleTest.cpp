@@ -3,12 +3,11 @@
 // game program.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -21,8 +20,8 @@
 #include "game/GameTitle.h"
 #include "platform/input/DDIDEX.h"
 #include "run/Replay.h"
-#include "run/StateChecksum.h"
 #include "support/GameDriver.h"
+#include "support/Shell.h"
 #include "tests/platform/input/JoystickFixture.h"
 
 namespace {
@@ -128,21 +127,8 @@ class TPadPlayer {
   int32_t Destroyed = 0;
 };
 
-struct TResult {
-  int Status = -1;
-  std::string Output;
-};
-
-TResult Shell(const std::string& Command) {
-  TResult result;
-  FILE* pipe = popen((Command + " 2>&1").c_str(), "r");
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.Output.append(buffer, n);
-  const int status = pclose(pipe);
-  result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+using testing_support::Shell;
+using testing_support::TResult;
 
 TEST(GamepadBattleTest, AGamepadAlonePlaysABattleAndItsRecordingReplays) {
   const fs::path file = fs::temp_directory_path() /
