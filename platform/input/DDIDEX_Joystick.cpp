@@ -36,7 +36,7 @@ constexpr SDL_GameControllerButton PadDirections[] = {
     SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
 };
 constexpr Uint8 HatDirections[] = {SDL_HAT_UP, SDL_HAT_DOWN, SDL_HAT_LEFT, SDL_HAT_RIGHT};
-enum { Up, Down, Left, Right };
+enum { PadUp, PadDown, PadLeft, PadRight };
 
 // The aim controls in the order of TAimControls.
 enum { RightTrigger, SouthButton, LeftTrigger, EastButton };
@@ -95,8 +95,8 @@ TDIJoyState TDIJoystick::Read() {
   state.Y = DIApplyDeadZone(state.Y);
   // The direction pad or hat steers too, unless the stick is pushed.
   if (state.X == 0 && state.Y == 0) {
-    state.X = DIDirection(held[Left], held[Right]);
-    state.Y = DIDirection(held[Up], held[Down]);
+    state.X = DIDirection(held[PadLeft], held[PadRight]);
+    state.Y = DIDirection(held[PadUp], held[PadDown]);
   }
   for (int j = 0; j < DIButtonCount; ++j) {
     Buttons[j].Follow(state.Buttons[j] != 0);
