@@ -10,6 +10,7 @@
 #include "game/InputSource.h"
 #include "game/Main.h"
 #include "platform/audio/KbgmPlayer.h"
+#include "platform/input/DDIDEX.h"
 #include "platform/system/Application.h"
 #include "platform/system/Random.h"
 #include "platform/video/DGCarad.h"
@@ -59,6 +60,21 @@ constexpr std::array<std::array<int32_t, 4>, 3> MoveKeys{{
     {32, 45, 44, 46},  // D X Z C
 }};
 
+// How fast a gamepad's right stick moves the sight, and how far it may lean
+// without moving it; a value out of range means the default.
+platform::TDIPadAimSetting PadAimSetting(const config::TIniFile& Ini) {
+  using TSetting = platform::TDIPadAimSetting;
+  const auto read = [&Ini](const char* Key, int32_t Min, int32_t Max, int32_t Default) {
+    const int32_t value = Ini.ReadInteger("Joystick", Key, Default);
+    return value < Min || value > Max ? Default : value;
+  };
+  TSetting setting;
+  setting.Speed = read("AimSpeed", TSetting::MinSpeed, TSetting::MaxSpeed, TSetting::DefaultSpeed);
+  setting.DeadZone =
+      read("AimDeadZone", TSetting::MinDeadZone, TSetting::MaxDeadZone, TSetting::DefaultDeadZone);
+  return setting;
+}
+
 }  // namespace
 
 TGameMain::TGameMain(TMainForm& AForm)
@@ -86,6 +102,7 @@ TGameMain::TGameMain(TMainForm& AForm)
   platform::Randomize();
   WaveDataList->BindChannels();
   JoyControl->MergeKeyboard = true;
+  Form.DDIDEX->SetPadAim(settings.PadAim);
   AssignKeys(settings.MoveKey);
   Scene->DefaultFilter = settings.Filter;
   LoadFont();
@@ -126,7 +143,9 @@ TGameMain::TSettings TGameMain::ReadSettings() {
     const int32_t percent = ini.ReadInteger("Sound", key, 100);
     return percent < 0 || percent > 100 ? 100 : percent;
   };
-  return {moveKey, filter, fullScreen, volume("MusicVolume"), volume("EffectVolume")};
+  const int32_t music = volume("MusicVolume");
+  const int32_t effect = volume("EffectVolume");
+  return {moveKey, filter, fullScreen, music, effect, PadAimSetting(ini)};
 }
 
 void TGameMain::AssignKeys(int32_t MoveKey) {

@@ -11,6 +11,7 @@
 #include "engine/QDJoyControl.h"
 #include "engine/SXSceneEx.h"
 #include "game/GameMainDefinitions.h"
+#include "platform/input/DDIDEX_PadAim.h"
 
 namespace platform {
 class TDGCarad;
@@ -72,6 +73,7 @@ class TGameMain {
     bool FullScreen;
     int32_t MusicVolume;
     int32_t EffectVolume;
+    platform::TDIPadAimSetting PadAim;
   };
   TSettings ReadSettings();
   void AssignKeys(int32_t MoveKey);

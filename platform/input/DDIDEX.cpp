@@ -83,13 +83,17 @@ void TDDIDEX::HandleEvent(const SDL_Event& Event) {
       break;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
-      HandleJoystickButton(Event.jbutton.which, Event.jbutton.button, false,
-                           Event.type == SDL_JOYBUTTONDOWN);
+      HandleJoystickEvent(Event.jbutton.which, Event);
+      break;
+    case SDL_JOYHATMOTION:
+      HandleJoystickEvent(Event.jhat.which, Event);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      HandleJoystickButton(Event.cbutton.which, Event.cbutton.button, true,
-                           Event.type == SDL_CONTROLLERBUTTONDOWN);
+      HandleJoystickEvent(Event.cbutton.which, Event);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      HandleJoystickEvent(Event.caxis.which, Event);
       break;
     case SDL_JOYDEVICEADDED:
       AttachJoystick(Event.jdevice.which);
@@ -160,17 +164,9 @@ void TDDIDEX::HandleMouseButton(int SdlButton, bool Down) {
   }
 }
 
-void TDDIDEX::HandleJoystickButton(int32_t InstanceId, int Button, bool Controller, bool Down) {
+void TDDIDEX::HandleJoystickEvent(int32_t InstanceId, const SDL_Event& Event) {
   TDIJoystick* joystick = FindJoystick(InstanceId);
-  if (joystick == nullptr) return;
-  const int index = joystick->ButtonOf(Button, Controller);
-  if (index < 0) return;
-  // Without the focus nothing is read, and no press is kept for later.
-  if (Down && Focused) {
-    joystick->Press(index);
-  } else if (!Down) {
-    joystick->Release(index);
-  }
+  if (joystick != nullptr) joystick->HandleEvent(Event, Focused);
 }
 
 TDIJoystick* TDDIDEX::FindJoystick(int32_t InstanceId) {
@@ -269,10 +265,20 @@ TDIJoyState TDDIDEX::ReadMouse() {
     for (size_t b = 0; b < MouseButtons.size(); ++b) {
       if (MouseButtons[b].Read()) state.Buttons[b] = DIHeld;
     }
+    AddPadAim(state);
   }
   // Relative motion: each reading reports what came since the previous one.
   MouseMotionX = MouseMotionY = MouseWheel = 0;
   return state;
+}
+
+void TDDIDEX::AddPadAim(TDIJoyState& Mouse) {
+  if (Joysticks.empty()) return;
+  const TDIJoyState aim = Joysticks.front()->ReadAim(PadAim);
+  // Motion adds up, as two mice on one pointer would.
+  Mouse.X += aim.X;
+  Mouse.Y += aim.Y;
+  for (size_t b = 0; b < Mouse.Buttons.size(); ++b) Mouse.Buttons[b] |= aim.Buttons[b];
 }
 
 TDIJoyState TDDIDEX::ReadJoystick(int Index) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/input/DDIDEX_KeyCodes.h"
+#include "platform/input/DDIDEX_PadAim.h"
 #include "platform/input/DIJoyState.h"
 #include "platform/input/PressLatch.h"
 
@@ -18,11 +19,12 @@ class TDIJoystick;
 // Keyboard, mouse and joysticks, fed from SDL events into tables of our own
 // (injected events count like real ones), read into one joystick-style state.
 //
-// Keys and buttons read as states, but a press is never lost: one pressed
-// since the previous reading of its device reads held in this reading even
-// when it was released again before it (a tap shorter than a frame), and
-// released in the next. A press that comes while the reading still says
-// held waits one reading, so that a release is read between two presses.
+// Keys and buttons (and a joystick's hat, a gamepad's direction pad and
+// triggers) read as states, but a press is never lost: one pressed since the
+// previous reading of its device reads held in this reading even when it was
+// released again before it (a tap shorter than a frame), and released in the
+// next. A press that comes while the reading still says held waits one
+// reading, so that a release is read between two presses.
 //
 // The keyboard goes through a key-assignment table: two key sets of 40 slots,
 // each holding a DirectInput key code (the PC keyboard's set-1 scan code; the
@@ -74,6 +76,14 @@ class TDDIDEX {
   // are the game's first and second joystick.
   int JoystickCount() const { return static_cast<int>(Joysticks.size()); }
 
+  // When the first joystick is a game controller, the mouse reading includes
+  // what it does in place of the mouse: its right stick moves as the mouse
+  // does, as fast as Setting says, and its triggers and south and east
+  // buttons are the mouse buttons. Whoever reads the mouse cannot tell them
+  // apart, so a recording of the mouse is a recording of the pad too.
+  void SetPadAim(const TDIPadAimSetting& Setting) { PadAim = Setting; }
+  const TDIPadAimSetting& PadAimSetting() const { return PadAim; }
+
   // The SDL scancode of a DirectInput key code (0 when the code names no key
   // of a 105-key keyboard or the Japanese keys), and the way back.
   static int ScancodeOfKeyCode(int32_t KeyCode) { return ScancodeOfDIKeyCode(KeyCode); }
@@ -85,12 +95,13 @@ class TDDIDEX {
   TDIJoyState ReadDevice(TDIDevice Device);
   TDIJoyState ReadKeyboard();
   TDIJoyState ReadMouse();
+  void AddPadAim(TDIJoyState& Mouse);
   TDIJoyState ReadJoystick(int Index);
   bool SlotHeld(int Slot) const;
 
   void HandleKey(int Scancode, bool Down);
   void HandleMouseButton(int SdlButton, bool Down);
-  void HandleJoystickButton(int32_t InstanceId, int Button, bool Controller, bool Down);
+  void HandleJoystickEvent(int32_t InstanceId, const SDL_Event& Event);
   void AttachJoystick(int DeviceIndex);
   void DetachJoystick(int32_t InstanceId);
   TDIJoystick* FindJoystick(int32_t InstanceId);
@@ -106,6 +117,7 @@ class TDDIDEX {
   int32_t MouseMotionY = 0;
   int32_t MouseWheel = 0;
   std::vector<std::unique_ptr<TDIJoystick>> Joysticks;
+  TDIPadAimSetting PadAim;
   TDIJoyState Current;
 };
 

@@ -1,7 +1,6 @@
 // The game program's replays, headless runs and screenshots, run as a player
 // or a script would run them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,27 +12,14 @@
 #include <variant>
 
 #include "run/ReplayFile.h"
+#include "support/Shell.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TResult {
-  int Status = -1;
-  std::string Output;  // stdout and stderr together
-};
-
-// Runs a shell command line; its status and everything it printed.
-TResult Shell(const std::string& Command) {
-  TResult result;
-  FILE* pipe = popen((Command + " 2>&1").c_str(), "r");
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.Output.append(buffer, n);
-  const int status = pclose(pipe);
-  result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+using testing_support::Shell;
+using testing_support::TResult;
 
 const std::string Game = MIRSEL_RUN_DIR "/mirsel";
 

@@ -124,4 +124,33 @@ TEST(GameMainSettingsTest, SoundVolumesReadAsPercentOfTheMasteredLevel) {
   }
 }
 
+struct TPadAimCase {
+  const char* Ini;
+  int32_t Speed, DeadZone;
+};
+
+const TPadAimCase PadAimCases[] = {
+    {"", 16, 20},
+    {"[Joystick]\nAimSpeed=30\nAimDeadZone=5\n", 30, 5},
+    {"[joystick]\naimspeed=0x40\naimdeadzone=$0\n", 64, 0},
+    {"[Joystick]\nAimSpeed=1\nAimDeadZone=90\n", 1, 90},
+    {"[Joystick]\nAimSpeed=100\nAimDeadZone=0\n", 100, 0},
+    {"[Joystick]\nAimSpeed=0\nAimDeadZone=91\n", 16, 20},
+    {"[Joystick]\nAimSpeed=101\nAimDeadZone=-1\n", 16, 20},
+    {"[Joystick]\nAimSpeed=fast\nAimDeadZone=\n", 16, 20},
+    {"[Config]\nAimSpeed=30\nAimDeadZone=5\n", 16, 20},
+};
+
+TEST(GameMainSettingsTest, JoystickSectionSetsTheGamepadsAim) {
+  for (const TPadAimCase& c : PadAimCases) {
+    SCOPED_TRACE(c.Ini);
+    testing_support::TGameFolder folder(c.Ini);
+    platform::TSystemClock clock;
+    platform::TApplication application;
+    game::TMainForm form(application, clock);
+    EXPECT_EQ(form.DDIDEX->PadAimSetting().Speed, c.Speed);
+    EXPECT_EQ(form.DDIDEX->PadAimSetting().DeadZone, c.DeadZone);
+  }
+}
+
 }  // namespace

@@ -365,6 +365,15 @@ void MainFormTest::loadAndSave_data() {
              "[Sound]\r\nMusicVolume=40\r\nEffectVolume=0\r\n\r\n[Config]\r\nMoveKey=1\r\n"
              "D3DFormat=0\r\nFilter=0\r\nFullScreen=0\r\nWindowSizeX=640\r\nWindowSizeY=480\r\n"
              "\r\n");
+  // Nor gamepad controls: the aim set by hand survives a save.
+  QTest::newRow("the game's gamepad aim kept")
+      << QByteArray("[Config]\nFilter=1\n[Joystick]\nAimSpeed=24\nAimDeadZone=10\n")
+      << QStringList{"D3DFormatButton0", "MoveKeyButton0", "FilterButton1", "ScreenButton0",
+                     "SizeButton0"}
+      << QByteArray(
+             "[Config]\r\nFilter=1\r\nD3DFormat=0\r\nMoveKey=0\r\nFullScreen=0\r\n"
+             "WindowSizeX=640\r\nWindowSizeY=480\r\n\r\n[Joystick]\r\nAimSpeed=24\r\n"
+             "AimDeadZone=10\r\n\r\n");
 }
 
 void MainFormTest::loadAndSave() {

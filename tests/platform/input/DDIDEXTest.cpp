@@ -13,6 +13,10 @@
 
 namespace {
 
+using joystick_fixture::PadLeftTrigger;
+using joystick_fixture::PadRightTrigger;
+using joystick_fixture::PadRightX;
+using joystick_fixture::PadRightY;
 using joystick_fixture::TVirtualStick;
 using platform::TDDIDEX;
 using platform::TDIDevice;
@@ -195,9 +199,25 @@ TEST_F(DDIDEXTest, MouseMotionIsWhatCameSinceThePreviousReading) {
 // went between two readings still reads held once, and only once.
 TEST_F(DDIDEXTest, APressIsNeverLostBetweenTwoReadings) {
   AssignTestKeys(*Input);
-  TVirtualStick stick = TVirtualStick::Plain();
+  // The gamepad first: its triggers and buttons then stand in for the mouse's.
   TVirtualStick pad = TVirtualStick::Pad();
+  TVirtualStick stick = TVirtualStick::Plain();
   ASSERT_TRUE(stick.Attached() && pad.Attached()) << SDL_GetError();
+  const auto padButton = [&](SDL_GameControllerButton Button) {
+    return [&pad, Button, this](bool Down) {
+      pad.Button(Button, Down);
+      Pump();
+    };
+  };
+  const auto trigger = [&](int Axis) {
+    return [&pad, Axis, this](bool Down) {
+      pad.Trigger(Axis, Down ? 32767 : 0);
+      Pump();
+    };
+  };
+  const auto mouseButton = [&](int Button) {
+    return [Button, this] { return Read(TDIDevice::Mouse).Buttons[Button] != 0; };
+  };
   struct TControl {
     const char* Name;
     std::function<void(bool)> Set;
@@ -215,13 +235,21 @@ TEST_F(DDIDEXTest, APressIsNeverLostBetweenTwoReadings) {
          stick.Button(3, Down);
          Pump();
        },
-       [&] { return Read(TDIDevice::Joystick1).Buttons[3] != 0; }},
-      {"gamepad B",
+       [&] { return Read(TDIDevice::Joystick2).Buttons[3] != 0; }},
+      {"joystick hat",
        [&](bool Down) {
-         pad.Button(SDL_CONTROLLER_BUTTON_B, Down);
+         stick.Hat(Down ? SDL_HAT_LEFT : SDL_HAT_CENTERED);
          Pump();
        },
-       [&] { return Read(TDIDevice::Joystick2).Buttons[1] != 0; }},
+       [&] { return Read(TDIDevice::Joystick2).X == -Full; }},
+      {"gamepad B", padButton(SDL_CONTROLLER_BUTTON_B),
+       [&] { return Read(TDIDevice::Joystick1).Buttons[1] != 0; }},
+      {"gamepad direction pad", padButton(SDL_CONTROLLER_BUTTON_DPAD_UP),
+       [&] { return Read(TDIDevice::Joystick1).Y == -Full; }},
+      {"gamepad right trigger as the left mouse button", trigger(PadRightTrigger), mouseButton(0)},
+      {"gamepad A as the left mouse button", padButton(SDL_CONTROLLER_BUTTON_A), mouseButton(0)},
+      {"gamepad left trigger as the right mouse button", trigger(PadLeftTrigger), mouseButton(1)},
+      {"gamepad B as the right mouse button", padButton(SDL_CONTROLLER_BUTTON_B), mouseButton(1)},
   };
   // p press, r release, . a reading; one letter per reading: H held, - not.
   struct {
@@ -350,6 +378,99 @@ TEST_F(DDIDEXTest, AGamepadReadsItsLeftStickDirectionPadAndButtons) {
   state = Read(TDIDevice::Joystick1);
   EXPECT_EQ(state.X, Full);
   EXPECT_EQ(state.Y, 0);
+}
+
+// The right stick moves as the mouse does: the motion of a number of
+// readings with the stick held in one place.
+TEST_F(DDIDEXTest, AGamepadsRightStickMovesLikeTheMouse) {
+  TVirtualStick pad = TVirtualStick::Pad();
+  ASSERT_TRUE(pad.Attached()) << SDL_GetError();
+  struct {
+    const char* What;
+    int32_t Speed, DeadZone;
+    Sint16 X, Y;
+    int Readings;
+    int32_t MotionX, MotionY;
+  } const cases[] = {
+      {"at rest", 16, 20, 0, 0, 10, 0, 0},
+      {"at the edge of the dead zone", 16, 20, 6553, 0, 10, 0, 0},
+      {"within it, diagonally", 16, 20, 4600, -4600, 10, 0, 0},
+      {"all the way right", 16, 20, 32767, 0, 1, 16, 0},
+      {"all the way left", 16, 20, -32768, 0, 1, -16, 0},
+      {"all the way down, ten readings", 16, 20, 0, 32767, 10, 0, 160},
+      {"halfway past the dead zone: a quarter of the speed", 16, 20, 0, -19661, 10, 0, -40},
+      {"a slight push: a unit every fourth reading", 16, 20, 9900, 0, 8, 2, 0},
+      {"all the way diagonally: full speed along it", 16, 20, 32767, 32767, 10, 113, 113},
+      {"a faster setting", 40, 20, -32768, 0, 1, -40, 0},
+      {"without a dead zone the slightest lean moves", 16, 0, 3277, 0, 100, 16, 0},
+      {"a wide dead zone", 16, 50, 16000, 0, 10, 0, 0},
+  };
+  for (const auto& c : cases) {
+    Input->SetPadAim({c.Speed, c.DeadZone});
+    pad.Axis(PadRightX, c.X);
+    pad.Axis(PadRightY, c.Y);
+    int32_t x = 0, y = 0;
+    for (int i = 0; i < c.Readings; ++i) {
+      const auto& mouse = Read(TDIDevice::Mouse);
+      x += mouse.X;
+      y += mouse.Y;
+    }
+    EXPECT_EQ(x, c.MotionX) << c.What;
+    EXPECT_EQ(y, c.MotionY) << c.What;
+    // Let go: nothing moves, and no fraction is left over for later.
+    pad.Axis(PadRightX, 0);
+    pad.Axis(PadRightY, 0);
+    EXPECT_EQ(Read(TDIDevice::Mouse).X, 0) << c.What;
+  }
+}
+
+TEST_F(DDIDEXTest, ATriggerPulledPastThirtyPercentIsAMouseButton) {
+  TVirtualStick pad = TVirtualStick::Pad();
+  ASSERT_TRUE(pad.Attached()) << SDL_GetError();
+  struct {
+    int Trigger, Pull;
+    bool Left, Right;
+  } const cases[] = {
+      {PadRightTrigger, 0, false, false},    {PadRightTrigger, 8192, false, false},
+      {PadRightTrigger, 11469, true, false}, {PadRightTrigger, 32767, true, false},
+      {PadLeftTrigger, 8192, false, false},  {PadLeftTrigger, 11469, false, true},
+  };
+  for (const auto& c : cases) {
+    pad.Trigger(c.Trigger, c.Pull);
+    Read(TDIDevice::Mouse);
+    EXPECT_EQ(Input->Button(0), c.Left) << c.Pull;
+    EXPECT_EQ(Input->Button(1), c.Right) << c.Pull;
+    pad.Trigger(c.Trigger, 0);
+    Read(TDIDevice::Mouse);
+  }
+}
+
+// The pad that steers is the one that aims: the first joystick, when it is
+// a game controller, adds to the mouse; a plain joystick adds nothing.
+TEST_F(DDIDEXTest, OnlyAFirstJoystickThatIsAGamepadStandsInForTheMouse) {
+  TVirtualStick stick = TVirtualStick::Plain();
+  TVirtualStick pad = TVirtualStick::Pad();
+  ASSERT_TRUE(stick.Attached() && pad.Attached()) << SDL_GetError();
+  stick.Axis(0, 32767);
+  stick.Button(0, true);
+  stick.Button(1, true);
+  pad.Axis(PadRightX, 32767);
+  pad.Trigger(PadRightTrigger, 32767);
+  MouseMotion(3, 1);
+  auto mouse = Read(TDIDevice::Mouse);
+  EXPECT_EQ(mouse.X, 3);
+  EXPECT_EQ(mouse.Buttons[0], 0);
+  EXPECT_EQ(mouse.Buttons[1], 0);
+  stick.Unplug();
+  MouseMotion(3, 1);
+  mouse = Read(TDIDevice::Mouse);
+  EXPECT_EQ(mouse.X, 19) << "the mouse and the pad add up";
+  EXPECT_EQ(mouse.Y, 1);
+  EXPECT_NE(mouse.Buttons[0], 0);
+  Focus(false);
+  mouse = Read(TDIDevice::Mouse);
+  EXPECT_EQ(mouse.X, 0);
+  EXPECT_EQ(mouse.Buttons[0], 0);
 }
 
 TEST_F(DDIDEXTest, JoysticksArePluggedAndUnpluggedWhileRunning) {
