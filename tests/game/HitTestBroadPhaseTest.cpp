@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <typeinfo>
@@ -38,6 +39,10 @@ struct TCall {
   int32_t Amount;
   bool operator==(const TCall&) const = default;
 };
+
+void PrintTo(const TCall& Call, std::ostream* Out) {
+  *Out << Call.Operation << Call.Who << "(" << Call.Amount << ")";
+}
 
 // The field's shared notebook, and what its ships may call in.
 struct TNotebook {
