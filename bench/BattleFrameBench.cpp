@@ -16,6 +16,8 @@
 #include "game/GameBattle_Effect.h"
 #include "game/GameBattle_Enemy.h"
 #include "game/GameBattle_Fighter.h"
+#include "game/GameBattle_HitGrid.h"
+#include "game/GameBattle_HitTest.h"
 #include "game/GameBattle_Shot.h"
 #include "game/GameMain.h"
 #include "game/GameTitle.h"
@@ -121,6 +123,35 @@ BENCHMARK(BM_BattleFrame)
     ->Args({1000, 0})
     ->Args({3000, 3000})
     ->Args({3000, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// The collision pass alone on the same field, through every pair or through
+// the ship grid (the pass's calls are the same; the grid's cost is counted).
+template <bool BroadPhase>
+void BM_HitTestPass(benchmark::State& State) {
+  const int enemies = static_cast<int>(State.range(0));
+  const int shots = static_cast<int>(State.range(1));
+  TBattleBench& bench = Bench();
+  game::THitGrids grids;
+  for (auto _ : State) {
+    State.PauseTiming();
+    bench.Fill(enemies, shots);
+    State.ResumeTiming();
+    if constexpr (BroadPhase) {
+      game::HitTestBroadPhase(bench.Battle(), grids);
+    } else {
+      game::HitTestAllPairs(bench.Battle());
+    }
+  }
+}
+
+BENCHMARK(BM_HitTestPass<false>)
+    ->Args({1000, 1000})
+    ->Args({3000, 3000})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HitTestPass<true>)
+    ->Args({1000, 1000})
+    ->Args({3000, 3000})
     ->Unit(benchmark::kMillisecond);
 
 // The same tests with nothing around them, over plain arrays: float

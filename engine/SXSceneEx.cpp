@@ -64,7 +64,10 @@ void TSxSceneEx::DrawSprite(TDGTexture* Texture, TRect SrcRect, TVector2 Center,
     }
     const long double x0 = -cx * sx, y0 = -cy * sy;
     const long double x1 = w * sx + x0, y1 = h * sy + y0;
-    const long double cosA = std::cos(a), sinA = std::sin(a);
+    // In double: the corners end up as floats, and the picture comes out the
+    // same to within a hair of a pixel at a fraction of the cost.
+    const long double cosA = std::cos(static_cast<double>(a));
+    const long double sinA = std::sin(static_cast<double>(a));
     c00 = Turn({x0, y0}, cosA, sinA);
     c10 = Turn({x1, y0}, cosA, sinA);
     c01 = Turn({x0, y1}, cosA, sinA);

@@ -12,6 +12,7 @@
 #include "game/GameBattle_Effect.h"
 #include "game/GameBattle_Enemy.h"
 #include "game/GameBattle_Fighter.h"
+#include "game/GameBattle_HitGrid.h"
 #include "game/GameBattle_Shot.h"
 #include "game/GameBattle_Sight.h"
 #include "game/GameBattle_Status.h"
@@ -74,6 +75,7 @@ TGameBattle::TGameBattle(TGameMain& AGameMain) : TGameMainObject(AGameMain) {
   Shot = std::make_unique<TShot>(*this);
   EnemyShot = std::make_unique<TShot>(*this);
   Effect = std::make_unique<TEffect>(*this);
+  HitGrids = std::make_unique<THitGrids>();
   if (std::filesystem::exists(std::string(StageMusic) + ".mid")) KbgmPlayer.Load(StageMusic);
 }
 

@@ -16,6 +16,7 @@ class TStatus;
 class TEnemy;
 class TShot;
 class TEffect;
+struct THitGrids;
 
 // The battle, mode 2: owns the star field, the fighter, the sight, the status
 // window and the enemy, shot and effect managers, keeps what they share (this
@@ -63,7 +64,7 @@ class TGameBattle : public TGameMainObject {
   void RunStage();
   // GameBattle_HitTest.cpp
   void HitTest();
-  std::vector<TVector2> ShipSpots;  // the collision pass's copy of one list's positions
+  std::unique_ptr<THitGrids> HitGrids;  // where the collision pass sorts the ships
 };
 
 }  // namespace game

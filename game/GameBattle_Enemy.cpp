@@ -178,11 +178,12 @@ void TEnemyObject::DrawRadar() {
   const long double dist = platform::VectorLength(Position);
   if (dist >= RadarRange) return;
   const auto scale = static_cast<float>((RadarRange - dist) / RadarRange);
-  const auto angle = static_cast<float>(platform::AngleOfXY(Position.X, Position.Y));
   const uint32_t color = RadarColor(AimState);
   const long double x = Position.X;
   const long double y = Position.Y;
+  // The marker's angle is worked out only for a ship that gets one.
   auto mark = [&](long double MarkX, long double MarkY) {
+    const auto angle = static_cast<float>(platform::AngleOfXY(Position.X, Position.Y));
     Owner.Cells.DrawCell("Radar", 0, {static_cast<float>(MarkX), static_cast<float>(MarkY)},
                          draw::BlendAlpha, color, scale, scale, angle, draw::FilterDefault, true,
                          0);

@@ -1,3 +1,7 @@
+#include "game/GameBattle_HitTest.h"
+
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -8,6 +12,7 @@
 #include "game/GameBattle_Effect.h"
 #include "game/GameBattle_Enemy.h"
 #include "game/GameBattle_Fighter.h"
+#include "game/GameBattle_HitGrid.h"
 #include "game/GameBattle_Shot.h"
 #include "platform/system/MathPack.h"
 
@@ -66,43 +71,95 @@ float QuickBound(long double Reach) {
 }
 
 // Where the ships of one list stand, copied into a plain array so the pass
-// can run over them quickly; nothing the pass calls moves a ship.
+// can run over them quickly. Nothing the pass calls moves a ship, so the copy
+// holds for the whole pass; ships added during it are copied as they come.
 template <typename TEnemyKind>
 void CopySpots(const std::vector<std::unique_ptr<TEnemyKind>>& Enemies,
                std::vector<TVector2>& Spots, std::size_t Count) {
   while (Spots.size() < Count) Spots.push_back(Enemies[Spots.size()]->Position);
 }
 
-// One block of bolts or power shots against one kind of ship: every pair in
-// list order, shots outside, the counts taken at the start. Nothing is
-// skipped: a shot may strike several ships, a wreck may be struck again.
-// The exact test and the calls are made on the objects themselves, pair by
-// pair in list order; the copied positions only pass over the far ones.
+// The exact test of a shot against a ship, and the hit when it passes.
+template <typename TShotKind, typename TEnemyKind>
+bool Strike(TShotKind& Shot, TEnemyKind& Enemy, long double ShipReach) {
+  const long double reach = ShotReach(Shot, ShipReach);
+  if (!(DistanceSq(Shot.Position, Enemy.Position) < reach * reach)) return false;
+  Shot.Hit();
+  Enemy.Damage(Shot.Power);
+  return true;
+}
+
+// One shot against every ship of a list in list order, the count taken now.
+// Nothing is skipped: a shot may strike several ships, a wreck may be struck
+// again. The copied positions only pass over the far ones.
+template <typename TShotKind, typename TEnemyKind>
+void ShotAgainstAll(TShotKind& Shot, std::vector<std::unique_ptr<TEnemyKind>>& Enemies,
+                    long double ShipReach, std::vector<TVector2>& Spots) {
+  const std::size_t enemyCount = Enemies.size();
+  CopySpots(Enemies, Spots, enemyCount);
+  TVector2 at = Shot.Position;
+  float bound = QuickBound(ShotReach(Shot, ShipReach));
+  for (std::size_t j = 0; j < enemyCount; ++j) {
+    const float dx = at.X - Spots[j].X;
+    const float dy = at.Y - Spots[j].Y;
+    if (dx * dx + dy * dy >= bound) continue;
+    if (Strike(Shot, *Enemies[j], ShipReach)) {
+      // A power shot that struck meets the rest with its blast.
+      at = Shot.Position;
+      bound = QuickBound(ShotReach(Shot, ShipReach));
+    }
+  }
+}
+
+// One shot against the ships of the grid near it, in list order. A hit that
+// moves the shot or widens its reach gathers the ships after the struck one
+// afresh.
+template <typename TShotKind, typename TEnemyKind>
+void ShotAgainstNear(TShotKind& Shot, std::vector<std::unique_ptr<TEnemyKind>>& Enemies,
+                     long double ShipReach, const THitGrid& Grid, std::vector<uint32_t>& Found) {
+  TVector2 at = Shot.Position;
+  long double reach = ShotReach(Shot, ShipReach);
+  Grid.Gather(at, reach, QuickBound(reach), 0, Found);
+  std::size_t k = 0;
+  while (k < Found.size()) {
+    const uint32_t j = Found[k++];
+    if (!Strike(Shot, *Enemies[j], ShipReach)) continue;
+    const long double now = ShotReach(Shot, ShipReach);
+    if (Shot.Position.X == at.X && Shot.Position.Y == at.Y && now == reach) continue;
+    at = Shot.Position;
+    reach = now;
+    Grid.Gather(at, reach, QuickBound(reach), j + 1, Found);
+    k = 0;
+  }
+}
+
+// How the pass goes through the pairs of a block.
+struct TPairing {
+  bool Near;             // through the grids where it pays
+  std::size_t MinPairs;  // the fewest pairs of a block that pay
+  THitGrids& Grids;
+};
+
+// One block of bolts or power shots against one kind of ship: the shots in
+// list order, their count taken at the start.
 template <typename TShotKind, typename TEnemyKind>
 void ShotsAgainst(std::vector<std::unique_ptr<TShotKind>>& Shots,
-                  std::vector<std::unique_ptr<TEnemyKind>>& Enemies, long double ShipReach,
-                  std::vector<TVector2>& Spots) {
-  Spots.clear();
+                  std::vector<std::unique_ptr<TEnemyKind>>& Enemies, int Kind,
+                  long double ShipReach, TPairing& Pairing) {
+  std::vector<TVector2>& spots = Pairing.Grids.Spots[Kind];
+  THitGrid& grid = Pairing.Grids.Ships[Kind];
   const std::size_t shotCount = Shots.size();
+  const bool near = Pairing.Near && shotCount * Enemies.size() >= Pairing.MinPairs;
+  if (near && !grid.Holds(Enemies.size())) {
+    CopySpots(Enemies, spots, Enemies.size());
+    grid.Build(spots, Enemies.size());
+  }
   for (std::size_t i = 0; i < shotCount; ++i) {
-    const std::size_t enemyCount = Enemies.size();
-    CopySpots(Enemies, Spots, enemyCount);
-    TVector2 at = Shots[i]->Position;
-    float bound = QuickBound(ShotReach(*Shots[i], ShipReach));
-    for (std::size_t j = 0; j < enemyCount; ++j) {
-      const float dx = at.X - Spots[j].X;
-      const float dy = at.Y - Spots[j].Y;
-      if (dx * dx + dy * dy >= bound) continue;
-      TShotKind& shot = *Shots[i];
-      TEnemyKind& enemy = *Enemies[j];
-      const long double reach = ShotReach(shot, ShipReach);
-      if (DistanceSq(shot.Position, enemy.Position) < reach * reach) {
-        shot.Hit();
-        enemy.Damage(shot.Power);
-        // A power shot that struck meets the rest with its blast.
-        at = shot.Position;
-        bound = QuickBound(ShotReach(shot, ShipReach));
-      }
+    // Ships that joined during the pass are not in the grid: every pair then.
+    if (near && grid.Holds(Enemies.size())) {
+      ShotAgainstNear(*Shots[i], Enemies, ShipReach, grid, Pairing.Grids.Found);
+    } else {
+      ShotAgainstAll(*Shots[i], Enemies, ShipReach, spots);
     }
   }
 }
@@ -112,28 +169,77 @@ TVector2 BeamTip(const TBlaster& Beam) {
   return platform::VectorAdd(Beam.Position, engine::VectorRotate({BeamLength, 0.0f}, Beam.Angle));
 }
 
-// The beams against one kind of ship; a struck ship throws a spark along the beam.
+// The exact test of a beam against a ship, and the hit when it passes: a
+// struck ship throws a spark along the beam.
+template <typename TEnemyKind>
+bool BeamStrike(TBlaster& Beam, TVector2 Tip, TEnemyKind& Enemy, long double ShipReach,
+                TEffect& Effect) {
+  const long double dist = engine::DistanceToSegment(Beam.Position, Tip, Enemy.Position);
+  if (!(dist < Beam.Width / 2.0L + ShipReach)) return false;
+  Beam.Hit();
+  Enemy.Damage(Beam.Power);
+  Effect.AddBall(Enemy.Position, engine::VectorRotate({SparkSpeed, 0.0f}, Beam.Angle), SparkScale,
+                 Beam.Color & SparkAlphaMask);
+  return true;
+}
+
+// A quick look at whether a ship may be within reach of a beam, in double:
+// the exact test measures from float differences, which may be off by a few
+// millionths of the lengths involved, so this allows a pixel and a
+// hundred-thousandth of them more.
+class TBeamBound {
+ public:
+  TBeamBound(const TBlaster& Beam, TVector2 Tip, long double ShipReach)
+      : AX(Beam.Position.X),
+        AY(Beam.Position.Y),
+        DX(static_cast<double>(Tip.X) - AX),
+        DY(static_cast<double>(Tip.Y) - AY),
+        LengthSq(DX * DX + DY * DY),
+        Reach(static_cast<double>(Beam.Width / 2.0L + ShipReach) + 1.0) {}
+
+  bool Near(TVector2 P) const {
+    const double vx = P.X - AX;
+    const double vy = P.Y - AY;
+    const double t = LengthSq > 0.0 ? std::clamp((vx * DX + vy * DY) / LengthSq, 0.0, 1.0) : 0.0;
+    const double qx = vx - t * DX;
+    const double qy = vy - t * DY;
+    const double slack =
+        1e-5 * (std::fabs(vx) + std::fabs(vy) + std::fabs(DX) + std::fabs(DY) + Reach);
+    const double limit = Reach + slack;
+    // Anything undefined is left to the exact test.
+    return !(qx * qx + qy * qy >= limit * limit);
+  }
+
+ private:
+  double AX, AY, DX, DY, LengthSq, Reach;
+};
+
+// One beam against the ships of a list in list order, the count taken now.
+template <typename TEnemyKind>
+void BeamAgainst(TBlaster& Beam, std::vector<std::unique_ptr<TEnemyKind>>& Enemies,
+                 long double ShipReach, TEffect& Effect, std::vector<TVector2>& Spots, bool Near) {
+  const std::size_t enemyCount = Enemies.size();
+  CopySpots(Enemies, Spots, enemyCount);
+  TVector2 tip = BeamTip(Beam);
+  TBeamBound bound(Beam, tip, ShipReach);
+  for (std::size_t j = 0; j < enemyCount; ++j) {
+    if (Near && !bound.Near(Spots[j])) continue;
+    if (BeamStrike(Beam, tip, *Enemies[j], ShipReach, Effect)) {
+      tip = BeamTip(Beam);
+      bound = TBeamBound(Beam, tip, ShipReach);
+    }
+  }
+}
+
+// The beams against one kind of ship; a beam no longer firing is skipped.
 template <typename TEnemyKind>
 void BeamsAgainst(std::vector<std::unique_ptr<TBlaster>>& Beams,
-                  std::vector<std::unique_ptr<TEnemyKind>>& Enemies, long double ShipReach,
-                  TEffect& Effect) {
+                  std::vector<std::unique_ptr<TEnemyKind>>& Enemies, int Kind,
+                  long double ShipReach, TEffect& Effect, TPairing& Pairing) {
   const std::size_t beamCount = Beams.size();
   for (std::size_t i = 0; i < beamCount; ++i) {
     if (!Beams[i]->Active) continue;
-    TVector2 tip = BeamTip(*Beams[i]);
-    const std::size_t enemyCount = Enemies.size();
-    for (std::size_t j = 0; j < enemyCount; ++j) {
-      TBlaster& beam = *Beams[i];
-      TEnemyKind& enemy = *Enemies[j];
-      const long double dist = engine::DistanceToSegment(beam.Position, tip, enemy.Position);
-      if (dist < beam.Width / 2.0L + ShipReach) {
-        beam.Hit();
-        enemy.Damage(beam.Power);
-        Effect.AddBall(enemy.Position, engine::VectorRotate({SparkSpeed, 0.0f}, beam.Angle),
-                       SparkScale, beam.Color & SparkAlphaMask);
-        tip = BeamTip(beam);
-      }
-    }
+    BeamAgainst(*Beams[i], Enemies, ShipReach, Effect, Pairing.Grids.Spots[Kind], Pairing.Near);
   }
 }
 
@@ -196,29 +302,47 @@ void StrikeFighter(TGameBattle& Battle) {
   }
 }
 
+// The player's shots against the ships, kind by kind, then the enemies'
+// shots against the fighter.
+void HitTestPass(TGameBattle& Battle, TPairing& Pairing) {
+  Pairing.Grids.Clear();
+  TShot& shots = *Battle.Shot;
+  TEnemy& enemies = *Battle.Enemy;
+  TEffect& effect = *Battle.Effect;
+  ShotsAgainst(shots.NormalShots, enemies.Enemies0, 0, Reach0, Pairing);
+  ShotsAgainst(shots.NormalShots, enemies.Enemies1, 1, Reach1, Pairing);
+  ShotsAgainst(shots.NormalShots, enemies.Enemies2, 2, Reach2, Pairing);
+  ShotsAgainst(shots.PowerShots, enemies.Enemies0, 0, Reach0, Pairing);
+  ShotsAgainst(shots.PowerShots, enemies.Enemies1, 1, Reach1, Pairing);
+  ShotsAgainst(shots.PowerShots, enemies.Enemies2, 2, Reach2, Pairing);
+  BeamsAgainst(shots.Blasters, enemies.Enemies0, 0, Reach0, effect, Pairing);
+  BeamsAgainst(shots.Blasters, enemies.Enemies1, 1, Reach1, effect, Pairing);
+  BeamsAgainst(shots.Blasters, enemies.Enemies2, 2, Reach2, effect, Pairing);
+  // A wreck is not hit; whether it is one is decided once, before the loops.
+  if (Battle.Fighter->Destroyed) return;
+  if (Battle.Fighter->WeaponState == BarrierState) {
+    Reflect(Battle);
+  } else {
+    StrikeFighter(Battle);
+  }
+}
+
 }  // namespace
 
-// Once a frame, after everything has moved: the player's shots against the
-// ships, kind by kind, then the enemies' shots against the fighter.
+void HitTestAllPairs(TGameBattle& Battle) {
+  THitGrids grids;
+  TPairing pairing{false, 0, grids};
+  HitTestPass(Battle, pairing);
+}
+
+void HitTestBroadPhase(TGameBattle& Battle, THitGrids& Grids, std::size_t MinPairs) {
+  TPairing pairing{true, MinPairs, Grids};
+  HitTestPass(Battle, pairing);
+}
+
+// Once a frame, after everything has moved.
 void TGameBattle::HitTest() {
-  TShot& shots = *Shot;
-  TEnemy& enemies = *Enemy;
-  ShotsAgainst(shots.NormalShots, enemies.Enemies0, Reach0, ShipSpots);
-  ShotsAgainst(shots.NormalShots, enemies.Enemies1, Reach1, ShipSpots);
-  ShotsAgainst(shots.NormalShots, enemies.Enemies2, Reach2, ShipSpots);
-  ShotsAgainst(shots.PowerShots, enemies.Enemies0, Reach0, ShipSpots);
-  ShotsAgainst(shots.PowerShots, enemies.Enemies1, Reach1, ShipSpots);
-  ShotsAgainst(shots.PowerShots, enemies.Enemies2, Reach2, ShipSpots);
-  BeamsAgainst(shots.Blasters, enemies.Enemies0, Reach0, *Effect);
-  BeamsAgainst(shots.Blasters, enemies.Enemies1, Reach1, *Effect);
-  BeamsAgainst(shots.Blasters, enemies.Enemies2, Reach2, *Effect);
-  // A wreck is not hit; whether it is one is decided once, before the loops.
-  if (Fighter->Destroyed) return;
-  if (Fighter->WeaponState == BarrierState) {
-    Reflect(*this);
-  } else {
-    StrikeFighter(*this);
-  }
+  HitTestBroadPhase(*this, *HitGrids);
 }
 
 }  // namespace game
