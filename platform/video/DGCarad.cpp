@@ -221,8 +221,20 @@ void TDGCarad::RemoveResetHandler(int Id) {
   ResetHandlers.erase(Id);
 }
 
+bool TDGCarad::DrawsOnWindow() const {
+  // The CPU's picture is presented through the texture anyway, and full
+  // screen centres the picture on black.
+  if (PictureKept || CpuCompositor || DesktopFullScreen) return false;
+  int w = 0, h = 0;
+  return SDL_GetRendererOutputSize(SdlRenderer, &w, &h) == 0 && w == BackBufferWidth &&
+         h == BackBufferHeight;
+}
+
 void TDGCarad::BeginScene() {
-  SDL_SetRenderTarget(SdlRenderer, BackBuffer);
+  // Copying the picture one to one onto the window would cost a second pass
+  // over every pixel for the same result.
+  OnWindow = DrawsOnWindow();
+  SDL_SetRenderTarget(SdlRenderer, OnWindow ? nullptr : BackBuffer);
 }
 
 void TDGCarad::Clear(uint32_t Color) {
@@ -255,6 +267,10 @@ void TDGCarad::PresentationRect(int& X, int& Y, int& W, int& H) const {
 }
 
 void TDGCarad::Present() {
+  if (OnWindow) {
+    SDL_RenderPresent(SdlRenderer);
+    return;
+  }
   if (CpuCompositor) {
     SDL_UpdateTexture(BackBuffer, nullptr, CpuCompositor->Pixels().data(), BackBufferWidth * 4);
   }
@@ -276,10 +292,12 @@ std::vector<uint32_t> TDGCarad::ReadBackBuffer() const {
   }
   std::vector<uint32_t> pixels(BackBufferWidth * BackBufferHeight);
   SDL_Texture* previous = SDL_GetRenderTarget(SdlRenderer);
-  SDL_SetRenderTarget(SdlRenderer, BackBuffer);
+  SDL_SetRenderTarget(SdlRenderer, OnWindow ? nullptr : BackBuffer);
   SDL_RenderReadPixels(SdlRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                        BackBufferWidth * 4);
   SDL_SetRenderTarget(SdlRenderer, previous);
+  // The window has no alpha to read: the picture is opaque, as on screen.
+  for (uint32_t& p : pixels) p |= 0xFF000000u;
   return pixels;
 }
 
