@@ -86,8 +86,6 @@ TRunSession::TRunSession(const TRunOptions& AOptions, std::unique_ptr<TReplayRec
 TRunSession::~TRunSession() = default;
 
 void TRunSession::Begin(game::TMainForm& Form) {
-  // Screenshots read the picture after it was presented.
-  if (!Options.Screenshots.empty()) Form.DGCarad->KeepPicture(true);
   if (Options.Headless && SoundUnheard()) Form.MusicHeard = false;
   if (Player) Player->Begin(*Form.GameMain);
   if (Recorder) Recorder->Begin(platform::RandSeed(), VersionText());

@@ -61,11 +61,22 @@ std::unique_ptr<TMusicStream> MakeMusicStream() {
   return std::make_unique<TFluidMusicStream>();
 }
 
-TFluidMusicStream::TFluidMusicStream() {
+namespace {
+
+int MixerFrequency() {
+  int frequency = 44100, channels = 2;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  return frequency;
+}
+
+}  // namespace
+
+TFluidMusicStream::TFluidMusicStream()
+    : Frequency(MixerFrequency()), Peaks(Frequency, 2, {.Threshold = MusicPeakLevel}) {
   Uint16 format = 0;
   Mix_QuerySpec(&Frequency, &format, &Channels);
-  Left.reserve(UsualBlockFrames);
-  Right.reserve(UsualBlockFrames);
+  Block.reserve(2 * UsualBlockFrames);
 }
 
 TFluidMusicStream::~TFluidMusicStream() {
@@ -192,9 +203,9 @@ void TFluidMusicStream::Mix(float* Out, int Bytes) {
   const std::lock_guard<std::mutex> hold(Lock);
   if (State == Silent || Player == nullptr || Channels < 1) return;
   const int frames = Bytes / static_cast<int>(sizeof(float)) / Channels;
-  Left.resize(static_cast<size_t>(frames));
-  Right.resize(static_cast<size_t>(frames));
-  fluid_synth_write_float(Synth, frames, Left.data(), 0, 1, Right.data(), 0, 1);
+  Block.resize(2 * static_cast<size_t>(frames));
+  fluid_synth_write_float(Synth, frames, Block.data(), 0, 2, Block.data(), 1, 2);
+  Peaks.Process(Block);
   const float gain = Gain;
   for (int f = 0; f < frames; ++f) {
     float g = gain;
@@ -206,12 +217,13 @@ void TFluidMusicStream::Mix(float* Out, int Bytes) {
       }
       g *= static_cast<float>(FadeLeft--) / static_cast<float>(FadeFrames);
     }
+    const float left = Block[2 * f], right = Block[2 * f + 1];
     float* frame = Out + static_cast<ptrdiff_t>(f) * Channels;
     if (Channels == 1) {
-      frame[0] += 0.5f * (Left[f] + Right[f]) * g;
+      frame[0] += 0.5f * (left + right) * g;
     } else {
-      frame[0] += Left[f] * g;
-      frame[1] += Right[f] * g;
+      frame[0] += left * g;
+      frame[1] += right * g;
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/Limiter.h"
 #include "platform/audio/MusicStream.h"
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
@@ -18,7 +19,8 @@ namespace platform {
 // The tunes synthesized by FluidSynth with a General MIDI soundfont: one
 // synthesizer and one soundfont, read once, for every tune, and a MIDI player
 // made from the tune's bytes each time it starts. The synthesizer renders
-// inside the mixer's music hook, on the audio thread.
+// inside the mixer's music hook, on the audio thread, through a limiter of its
+// own that holds the drums' peaks under the warnings.
 class TFluidMusicStream : public TMusicStream {
  public:
   TFluidMusicStream();
@@ -65,7 +67,8 @@ class TFluidMusicStream : public TMusicStream {
   std::atomic<float> Gain{1.0f};
   int64_t FadeFrames = 0;
   int64_t FadeLeft = 0;
-  std::vector<float> Left, Right;
+  std::vector<float> Block;  // the synthesizer's stereo output, interleaved
+  TLimiter Peaks;
 };
 
 }  // namespace platform

@@ -8,10 +8,12 @@
 namespace platform {
 
 // FluidSynth's gain for the tunes at full music volume, the level they are
-// mastered at: their loudest passages played alone peak near -7 dBFS, under
-// the warnings and the fighter's damage, and their loudest second sits within
-// a few dB of the effects'. (FluidSynth's own default is 0.2.)
-inline constexpr float MusicMasteredGain = 0.75f;
+// mastered at: their loudest second sits within a few dB of the effects', so
+// that the battle keeps its tune. (FluidSynth's own default is 0.2.)
+inline constexpr float MusicMasteredGain = 0.83f;
+// Where the music's peaks (the drums) are held, at full music volume: -12
+// dBFS, under the quietest warning and the fighter's damage.
+inline constexpr float MusicPeakLevel = 0.25f;
 
 // What turns the game's tunes into sound inside the mixer's music stream. One
 // stream serves every tune; the MIDI player (TKbgmPlayer) decides what plays

@@ -221,20 +221,8 @@ void TDGCarad::RemoveResetHandler(int Id) {
   ResetHandlers.erase(Id);
 }
 
-bool TDGCarad::DrawsOnWindow() const {
-  // The CPU's picture is presented through the texture anyway, and full
-  // screen centres the picture on black.
-  if (PictureKept || CpuCompositor || DesktopFullScreen) return false;
-  int w = 0, h = 0;
-  return SDL_GetRendererOutputSize(SdlRenderer, &w, &h) == 0 && w == BackBufferWidth &&
-         h == BackBufferHeight;
-}
-
 void TDGCarad::BeginScene() {
-  // Copying the picture one to one onto the window would cost a second pass
-  // over every pixel for the same result.
-  OnWindow = DrawsOnWindow();
-  SDL_SetRenderTarget(SdlRenderer, OnWindow ? nullptr : BackBuffer);
+  SDL_SetRenderTarget(SdlRenderer, BackBuffer);
 }
 
 void TDGCarad::Clear(uint32_t Color) {
@@ -267,18 +255,18 @@ void TDGCarad::PresentationRect(int& X, int& Y, int& W, int& H) const {
 }
 
 void TDGCarad::Present() {
-  if (OnWindow) {
-    SDL_RenderPresent(SdlRenderer);
-    return;
-  }
   if (CpuCompositor) {
     SDL_UpdateTexture(BackBuffer, nullptr, CpuCompositor->Pixels().data(), BackBufferWidth * 4);
   }
   SDL_SetRenderTarget(SdlRenderer, nullptr);
-  SDL_SetRenderDrawColor(SdlRenderer, 0, 0, 0, 255);
-  SDL_RenderClear(SdlRenderer);
   SDL_Rect dst{};
   PresentationRect(dst.x, dst.y, dst.w, dst.h);
+  // The picture, copied without blending, covers a window whole: only the
+  // bars beside it in full screen need clearing, not another pass over it all.
+  if (DesktopFullScreen) {
+    SDL_SetRenderDrawColor(SdlRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(SdlRenderer);
+  }
   SDL_RenderCopy(SdlRenderer, BackBuffer, nullptr, &dst);
   SDL_RenderPresent(SdlRenderer);
   SDL_SetRenderTarget(SdlRenderer, BackBuffer);
@@ -292,12 +280,10 @@ std::vector<uint32_t> TDGCarad::ReadBackBuffer() const {
   }
   std::vector<uint32_t> pixels(BackBufferWidth * BackBufferHeight);
   SDL_Texture* previous = SDL_GetRenderTarget(SdlRenderer);
-  SDL_SetRenderTarget(SdlRenderer, OnWindow ? nullptr : BackBuffer);
+  SDL_SetRenderTarget(SdlRenderer, BackBuffer);
   SDL_RenderReadPixels(SdlRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                        BackBufferWidth * 4);
   SDL_SetRenderTarget(SdlRenderer, previous);
-  // The window has no alpha to read: the picture is opaque, as on screen.
-  for (uint32_t& p : pixels) p |= 0xFF000000u;
   return pixels;
 }
 

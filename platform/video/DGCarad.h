@@ -89,21 +89,14 @@ class TDGCarad {
   // presented through SDL's software renderer; none otherwise.
   TCpuCompositor* Compositor() const { return CpuCompositor.get(); }
   SDL_Window* Window() const { return SdlWindow; }
-  // The last picture drawn, 640 x 480 ARGB values row by row (tests, screenshots):
-  // before Present, or at any time while the picture is kept.
+  // The last picture drawn, 640 x 480 ARGB values row by row (tests, screenshots).
   std::vector<uint32_t> ReadBackBuffer() const;
-  // A window of the picture's own size is drawn on directly, without the
-  // second pass through the picture; kept, every frame goes through it, so
-  // that it can be read after Present.
-  void KeepPicture(bool Keep) { PictureKept = Keep; }
   // Where the picture lands in the window's drawable area.
   void PresentationRect(int& X, int& Y, int& W, int& H) const;
 
  private:
   void HandleEvent(const SDL_Event& Event);
   void CreateBackBuffer();
-  // This frame is drawn straight onto the window.
-  bool DrawsOnWindow() const;
   void SetVSync(bool On);
   void CoverDisplay(int Display);
   void UncoverDisplay();
@@ -118,8 +111,6 @@ class TDGCarad {
   bool CoveringDisplay = false;
   TRect WindowedRect{};  // where the window was before that
   bool ResetPending = false;
-  bool PictureKept = false;
-  bool OnWindow = false;  // the frame under way is drawn straight onto the window
   int NextHandlerId = 1;
   std::map<int, std::function<void(bool)>> ResetHandlers;
 };

@@ -4,6 +4,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +58,52 @@ TEST(CrowdedSoundTest, AllChannelsAtOnceOverTheStageTuneNeverReachFullScale) {
   RecordProperty("LoudestSecondDb", std::to_string(levels.LoudestSecondDb));
   EXPECT_EQ(levels.FullScale, 0u);
   EXPECT_GT(levels.PeakDb, -3.0) << "the moment is not crowded: nothing to hold back";
+}
+
+// The loudest sample of a 16-bit PCM WAV file, full scale 1.
+double WavePeak(const std::string& File) {
+  std::ifstream in(File, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+  size_t at = 12;
+  while (at + 8 <= bytes.size() && std::memcmp(bytes.data() + at, "data", 4) != 0) {
+    uint32_t size = 0;
+    std::memcpy(&size, bytes.data() + at + 4, 4);
+    at += 8 + size + (size & 1);
+  }
+  double peak = 0;
+  for (size_t i = at + 8; i + 1 < bytes.size(); i += 2) {
+    int16_t sample = 0;
+    std::memcpy(&sample, bytes.data() + i, 2);
+    peak = std::max(peak, std::fabs(sample / 32768.0));
+  }
+  return peak;
+}
+
+// The warnings and the fighter's damage must stand above the stage tune's
+// loudest moments, played at full music volume.
+TEST(CrowdedSoundTest, TheStageTunePeaksUnderEveryWarning) {
+  testing_support::TGameFolder folder;
+  audio_fixture::TTempDir dir("music-peaks");
+  audio_fixture::TDiskCapture capture(dir.File("out.raw"));
+  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  {
+    platform::TDDSD ddsd;
+    ASSERT_TRUE(ddsd.Initialized());
+    platform::TKbgmPlayer music(ddsd);
+    ASSERT_TRUE(music.Load("music/stage"));
+    music.Play("music/stage");
+    SDL_Delay(8000);
+  }
+  SDL_Quit();
+  const audio_fixture::TLevels levels = audio_fixture::Levels(capture.Samples());
+  RecordProperty("MusicPeakDb", std::to_string(levels.PeakDb));
+  RecordProperty("MusicLoudestSecondDb", std::to_string(levels.LoudestSecondDb));
+  EXPECT_GT(levels.LoudestSecondDb, -30.0) << "the tune is not heard";
+  for (const char* cue : {"shield.wav", "fbomb0.wav", "fbomb1.wav", "eshot1.wav", "charge.wav",
+                          "recover0.wav", "recover1.wav"}) {
+    EXPECT_LT(levels.PeakDb, 20 * std::log10(WavePeak(std::string("sound/") + cue))) << cue;
+  }
 }
 
 }  // namespace

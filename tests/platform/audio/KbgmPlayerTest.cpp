@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,57 @@ TEST_F(KbgmPlayerTest, ABrokenTuneIsNotLoadedAndNamedOnce) {
   ASSERT_TRUE(player.Load(held));
   player.Play(held);
   EXPECT_TRUE(player.Playing());
+}
+
+TEST_F(KbgmPlayerTest, ATuneThatIsNoRegularFileIsNamedLikeABrokenOneWithoutWaiting) {
+  TEnvGuard driver("SDL_AUDIODRIVER", "dummy");
+  TDDSD ddsd;
+  TKbgmPlayer player(ddsd);
+  const std::string fifo = Dir.File("fifo"), device = Dir.File("device"),
+                    folder = Dir.File("folder");
+  // A pipe nobody writes to would hold the game at its start for ever.
+  ASSERT_EQ(::mkfifo((fifo + ".mid").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", device + ".mid");
+  std::filesystem::create_directory(folder + ".mid");
+  for (const std::string& name : {fifo, device, folder}) {
+    SCOPED_TRACE(name);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(player.Load(name));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "MIRSEL: cannot play music \"" + name +
+                  ".mid\" (not a regular file); playing without it\n");
+    EXPECT_FALSE(player.Loaded(name));
+  }
+}
+
+TEST_F(KbgmPlayerTest, ATunePlayedBeforeTheSynthesizerIsLoadedStartsOnceItIs) {
+  TDiskCapture capture(Dir.File("out.raw"));
+  const std::string tune = HeldNote("held", 60);
+  {
+    TDDSD ddsd;
+    TKbgmPlayer player(ddsd, TKbgmPlayer::TOpening::WhenAsked);
+    ASSERT_TRUE(player.Load(tune));
+    player.Play(tune);
+    EXPECT_EQ(player.Current(), tune);
+    EXPECT_FALSE(player.Playing()) << "the synthesizer was loaded before it was asked for";
+    SDL_Delay(300);
+    player.Poll();
+    EXPECT_FALSE(player.Playing());
+    const auto asked = Clock::now();
+    player.OpenInBackground();
+    while (!player.Playing() && MsSince(asked) < 5000) {
+      player.Poll();
+      SDL_Delay(5);
+    }
+    ASSERT_TRUE(player.Playing()) << "the waiting tune never started";
+    RecordProperty("StartedAfterMs", std::to_string(MsSince(asked)));
+    SDL_Delay(500);
+  }
+  // Silence while the synthesizer was not asked for, then the tune.
+  const auto peaks = Envelope(capture.Read());
+  const int on = FirstAbove(peaks, 500);
+  ASSERT_GE(on, 0) << "no music was heard";
+  EXPECT_GE(on, 25) << "heard before the synthesizer was asked for";
 }
 
 TEST_F(KbgmPlayerTest, ALoopingTuneIsHeardAgainAfterItsEnd) {
