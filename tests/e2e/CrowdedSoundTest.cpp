@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -28,31 +29,41 @@ const char* const SoundFiles[] = {
     "Blaster2.wav", "barrier1.wav", "hit0.wav",   "hit2.wav",     "select.wav",   "decide.wav",
 };
 
-TEST(CrowdedSoundTest, AllChannelsAtOnceOverTheStageTuneNeverReachFullScale) {
+// Plays the stage tune in a game folder through the real mixer, runs During
+// meanwhile, and gives back what reached the sound device.
+std::vector<float> OverTheStageTune(const std::string& Tag,
+                                    const std::function<void(platform::TDDSD&)>& During) {
   testing_support::TGameFolder folder;
-  audio_fixture::TTempDir dir("crowded");
+  audio_fixture::TTempDir dir(Tag);
   audio_fixture::TDiskCapture capture(dir.File("out.raw"));
-  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  EXPECT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
   {
     platform::TDDSD ddsd;
-    ASSERT_TRUE(ddsd.Initialized());
+    EXPECT_TRUE(ddsd.Initialized());
     platform::TKbgmPlayer music(ddsd);
-    ASSERT_TRUE(music.Load("music/stage"));
+    EXPECT_TRUE(music.Load("music/stage"));
+    music.Play("music/stage");
+    During(ddsd);
+  }
+  SDL_Quit();
+  return capture.Samples();
+}
+
+TEST(CrowdedSoundTest, AllChannelsAtOnceOverTheStageTuneNeverReachFullScale) {
+  const auto samples = OverTheStageTune("crowded", [](platform::TDDSD& ddsd) {
     std::vector<std::unique_ptr<platform::TDDSDWaveData>> sounds;
     for (int i = 0; i < ddsd.ChannelCount(); ++i) {
       const std::string file = std::string("sound/") + SoundFiles[i % std::size(SoundFiles)];
       sounds.push_back(std::make_unique<platform::TDDSDWaveData>(ddsd, file));
     }
-    music.Play("music/stage");
     SDL_Delay(1500);
     for (auto& sound : sounds) sound->PlaySound();
     int playing = 0;
     for (auto& sound : sounds) playing += sound->Playing();
     EXPECT_EQ(playing, ddsd.ChannelCount());
     SDL_Delay(3000);
-  }
-  SDL_Quit();
-  const audio_fixture::TLevels levels = audio_fixture::Levels(capture.Samples());
+  });
+  const audio_fixture::TLevels levels = audio_fixture::Levels(samples);
   RecordProperty("FullScaleSamples", std::to_string(levels.FullScale));
   RecordProperty("PeakDb", std::to_string(levels.PeakDb));
   RecordProperty("LoudestSecondDb", std::to_string(levels.LoudestSecondDb));
@@ -83,26 +94,15 @@ double WavePeak(const std::string& File) {
 // The warnings and the fighter's damage must stand above the stage tune's
 // loudest moments, played at full music volume.
 TEST(CrowdedSoundTest, TheStageTunePeaksUnderEveryWarning) {
-  testing_support::TGameFolder folder;
-  audio_fixture::TTempDir dir("music-peaks");
-  audio_fixture::TDiskCapture capture(dir.File("out.raw"));
-  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
-  {
-    platform::TDDSD ddsd;
-    ASSERT_TRUE(ddsd.Initialized());
-    platform::TKbgmPlayer music(ddsd);
-    ASSERT_TRUE(music.Load("music/stage"));
-    music.Play("music/stage");
-    SDL_Delay(8000);
-  }
-  SDL_Quit();
-  const audio_fixture::TLevels levels = audio_fixture::Levels(capture.Samples());
+  const audio_fixture::TLevels levels = audio_fixture::Levels(
+      OverTheStageTune("music-peaks", [](platform::TDDSD&) { SDL_Delay(8000); }));
   RecordProperty("MusicPeakDb", std::to_string(levels.PeakDb));
   RecordProperty("MusicLoudestSecondDb", std::to_string(levels.LoudestSecondDb));
   EXPECT_GT(levels.LoudestSecondDb, -30.0) << "the tune is not heard";
   for (const char* cue : {"shield.wav", "fbomb0.wav", "fbomb1.wav", "eshot1.wav", "charge.wav",
                           "recover0.wav", "recover1.wav"}) {
-    EXPECT_LT(levels.PeakDb, 20 * std::log10(WavePeak(std::string("sound/") + cue))) << cue;
+    EXPECT_LT(levels.PeakDb, 20 * std::log10(WavePeak(std::string(MIRSEL_RUN_DIR "/sound/") + cue)))
+        << cue;
   }
 }
 

@@ -203,6 +203,36 @@ TEST_F(KbgmPlayerTest, ALoopingTuneIsHeardAgainAfterItsEnd) {
   }
 }
 
+TEST_F(KbgmPlayerTest, TheVolumeScalesTheMusicAsAPercentOfItsMasteredLevel) {
+  TDiskCapture capture(Dir.File("out.raw"));
+  const std::string tune = HeldNote("held", 60);
+  {
+    TDDSD ddsd;
+    TKbgmPlayer player(ddsd);
+    ASSERT_TRUE(player.Load(tune));
+    player.Play(tune);
+    SDL_Delay(800);
+    player.SetVolume(50);
+    SDL_Delay(600);
+    player.SetVolume(0);
+    SDL_Delay(400);
+  }
+  const auto peaks = Envelope(capture.Read(), 20);
+  const int on = FirstAbove(peaks, 500);
+  ASSERT_GE(on, 0) << "no music was heard";
+  // The held note's steady level at full volume, then at half, then nothing.
+  const auto level = [&peaks](int From) {
+    std::vector<int> steady(peaks.begin() + From, peaks.begin() + From + 8);
+    std::sort(steady.begin(), steady.end());
+    return steady[steady.size() / 2];
+  };
+  const int full = level(on + 20), half = level(on + 52);
+  EXPECT_NEAR(static_cast<double>(half) / full, 0.5, 0.08);
+  const int silent = FirstAtOrBelow(peaks, 0, on + 60);
+  ASSERT_GT(silent, 0) << "volume 0 is not silent";
+  EXPECT_EQ(FirstAbove(peaks, 0, silent), -1);
+}
+
 TEST_F(KbgmPlayerTest, FadeTimeFiveFallsToSilenceInAboutASecond) {
   TDiskCapture capture(Dir.File("out.raw"));
   const std::string tune = HeldNote("held", 60);
