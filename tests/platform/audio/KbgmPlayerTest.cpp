@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,30 @@ class KbgmPlayerTest : public ::testing::Test {
         TMidiTrack().Program(SquareLeadProgram).NoteOn(0, Note).NoteOff(10 * Second, Note).File(0));
   }
 
+  // Plays a held note looping, lets Meanwhile act on the player, and gives
+  // back the loudest sample of each WindowMs of what was heard.
+  std::vector<int> HeldNoteHeard(int WindowMs, const std::function<void(TKbgmPlayer&)>& Meanwhile) {
+    TDiskCapture capture(Dir.File("out.raw"));
+    const std::string tune = HeldNote("held", 60);
+    {
+      TDDSD ddsd;
+      TKbgmPlayer player(ddsd);
+      EXPECT_TRUE(player.Load(tune));
+      player.Play(tune);
+      Meanwhile(player);
+    }
+    return Envelope(capture.Read(), WindowMs);
+  }
+
   TTempDir Dir{"kbgm"};
 };
+
+// The median of Count windows from From: a held note's steady level.
+int SteadyLevel(const std::vector<int>& Peaks, int From, int Count) {
+  std::vector<int> steady(Peaks.begin() + From, Peaks.begin() + From + Count);
+  std::sort(steady.begin(), steady.end());
+  return steady[steady.size() / 2];
+}
 
 TEST_F(KbgmPlayerTest, MissingFilesAndUnloadedNamesAreSkippedSilently) {
   TEnvGuard driver("SDL_AUDIODRIVER", "dummy");
@@ -204,29 +227,17 @@ TEST_F(KbgmPlayerTest, ALoopingTuneIsHeardAgainAfterItsEnd) {
 }
 
 TEST_F(KbgmPlayerTest, TheVolumeScalesTheMusicAsAPercentOfItsMasteredLevel) {
-  TDiskCapture capture(Dir.File("out.raw"));
-  const std::string tune = HeldNote("held", 60);
-  {
-    TDDSD ddsd;
-    TKbgmPlayer player(ddsd);
-    ASSERT_TRUE(player.Load(tune));
-    player.Play(tune);
+  const auto peaks = HeldNoteHeard(20, [](TKbgmPlayer& Player) {
     SDL_Delay(800);
-    player.SetVolume(50);
+    Player.SetVolume(50);
     SDL_Delay(600);
-    player.SetVolume(0);
+    Player.SetVolume(0);
     SDL_Delay(400);
-  }
-  const auto peaks = Envelope(capture.Read(), 20);
+  });
   const int on = FirstAbove(peaks, 500);
   ASSERT_GE(on, 0) << "no music was heard";
   // The held note's steady level at full volume, then at half, then nothing.
-  const auto level = [&peaks](int From) {
-    std::vector<int> steady(peaks.begin() + From, peaks.begin() + From + 8);
-    std::sort(steady.begin(), steady.end());
-    return steady[steady.size() / 2];
-  };
-  const int full = level(on + 20), half = level(on + 52);
+  const int full = SteadyLevel(peaks, on + 20, 8), half = SteadyLevel(peaks, on + 52, 8);
   EXPECT_NEAR(static_cast<double>(half) / full, 0.5, 0.08);
   const int silent = FirstAtOrBelow(peaks, 0, on + 60);
   ASSERT_GT(silent, 0) << "volume 0 is not silent";
@@ -234,29 +245,20 @@ TEST_F(KbgmPlayerTest, TheVolumeScalesTheMusicAsAPercentOfItsMasteredLevel) {
 }
 
 TEST_F(KbgmPlayerTest, FadeTimeFiveFallsToSilenceInAboutASecond) {
-  TDiskCapture capture(Dir.File("out.raw"));
-  const std::string tune = HeldNote("held", 60);
-  {
-    TDDSD ddsd;
-    TKbgmPlayer player(ddsd);
-    ASSERT_TRUE(player.Load(tune));
-    player.Play(tune);
+  const auto peaks = HeldNoteHeard(20, [](TKbgmPlayer& Player) {
     SDL_Delay(700);
-    player.Stop(5);
-    EXPECT_TRUE(player.Fading());
+    Player.Stop(5);
+    EXPECT_TRUE(Player.Fading());
     SDL_Delay(1600);
-    EXPECT_FALSE(player.Fading());
-    EXPECT_FALSE(player.Playing());
-  }
-  const auto peaks = Envelope(capture.Read(), 20);
+    EXPECT_FALSE(Player.Fading());
+    EXPECT_FALSE(Player.Playing());
+  });
   const int on = FirstAbove(peaks, 500);
   ASSERT_GE(on, 0) << "no music was heard";
   // The steady level of the held note (0.4 to 0.6 s after it began), then
   // the fall from 75 % of it to silence, which a linear fade of a second
   // covers in 0.75 s. The fade was asked for 0.7 s after the start.
-  std::vector<int> steady(peaks.begin() + on + 20, peaks.begin() + on + 30);
-  std::sort(steady.begin(), steady.end());
-  const int level = steady[steady.size() / 2];
+  const int level = SteadyLevel(peaks, on + 20, 10);
   const int falling = FirstAtOrBelow(peaks, level * 3 / 4, on + 30);
   ASSERT_GT(falling, on);
   const int silent = FirstAtOrBelow(peaks, level / 100, falling);
