@@ -23,12 +23,12 @@ set(CPACK_THREADS 2)
 
 # Debian's own names: the runtime libraries the programs link (ALSA, whose own error printing
 # the game turns off; X11 for full screen without a window manager; pixman, which draws the
-# picture where there is no GL), the General MIDI soundfont SDL_mixer plays the music with, and the fonts
-# of the settings dialog.
+# picture where there is no GL; FluidSynth, which plays the music), the General MIDI soundfont it
+# plays the music with, and the fonts of the settings dialog.
 set(mirsel_depends
     "libc6 (>= 2.34)" "libstdc++6 (>= 12)" "libgcc-s1 (>= 3.0)" "libsdl2-2.0-0 (>= 2.0.18)"
     "libsdl2-mixer-2.0-0 (>= 2.6)" "libasound2 (>= 1.0.16)" "libx11-6" "libpixman-1-0 (>= 0.40)"
-    "timgm6mb-soundfont")
+    "libfluidsynth3 (>= 2.2)" "timgm6mb-soundfont")
 if(MIRSEL_BUILD_SETTINGS)
   list(APPEND mirsel_depends "libqt6widgets6 (>= 6.4)" "libqt6gui6 (>= 6.4)"
        "libqt6core6 (>= 6.4)" "libxcb1" "fonts-ipafont-gothic")

@@ -17,7 +17,9 @@ TMainForm::TMainForm(platform::TApplication& AApplication, platform::TClock& ACl
   DDIDEX = std::make_unique<platform::TDDIDEX>();
   Application.AddEventHandler([this](const SDL_Event& Event) { DDIDEX->HandleEvent(Event); });
   DDSD = std::make_unique<platform::TDDSD>(32);
-  KbgmPlayer = std::make_unique<platform::TKbgmPlayer>(*DDSD);
+  // The synthesizer loads once the first picture is on screen.
+  KbgmPlayer =
+      std::make_unique<platform::TKbgmPlayer>(*DDSD, platform::TKbgmPlayer::TOpening::WhenAsked);
   FormCreate();
   DGCarad->Show();
 }
@@ -82,6 +84,8 @@ void TMainForm::AppIdle(bool& Done) {
     if (Clock.Milliseconds() - LastFrameTime >= FrameInterval) {
       LastFrameTime = Clock.Milliseconds();
       GameMain->Frame();
+      // The title's tune waits for this, so that nothing slows the first picture.
+      if (MusicHeard) KbgmPlayer->OpenInBackground();
     }
     Application.IdleUntil(LastFrameTime + FrameInterval);
   }

@@ -47,6 +47,9 @@ class TMainForm {
   uint32_t LastFrameTime = 0;
   std::unique_ptr<TGameMain> GameMain;
   uint32_t FrameInterval = 16;
+  // False where nobody hears the music (headless runs): the synthesizer is
+  // then never loaded and the tunes stay silent.
+  bool MusicHeard = true;
   // Recording, replaying and headless runs; none in ordinary play.
   TInputSource* InputSource = nullptr;
 

@@ -36,6 +36,11 @@ void UseHeadlessDrivers() {
   setenv("SDL_RENDER_VSYNC", "0", 1);
 }
 
+bool SoundUnheard() {
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  return driver != nullptr && std::string_view(driver) == "dummy";
+}
+
 bool NoDisplay(std::string_view Driver) {
   if (Named("SDL_VIDEODRIVER")) return false;
   if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) return true;

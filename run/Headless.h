@@ -29,6 +29,10 @@ class THeadlessClock final : public platform::TClock {
 // Nothing waits for a vertical retrace, whatever the game switches to.
 void UseHeadlessDrivers();
 
+// Whether the sound of a headless run goes nowhere (the dummy driver, not
+// captured to disk): the music is then not synthesized at all.
+bool SoundUnheard();
+
 // Whether a run without --headless has no display to show its window on:
 // nobody chose a video driver (SDL_VIDEODRIVER, honoured as it is), and
 // DISPLAY and WAYLAND_DISPLAY name none, or SDL, finding none there, fell

@@ -86,6 +86,7 @@ TRunSession::TRunSession(const TRunOptions& AOptions, std::unique_ptr<TReplayRec
 TRunSession::~TRunSession() = default;
 
 void TRunSession::Begin(game::TMainForm& Form) {
+  if (Options.Headless && SoundUnheard()) Form.MusicHeard = false;
   if (Player) Player->Begin(*Form.GameMain);
   if (Recorder) Recorder->Begin(platform::RandSeed(), VersionText());
   CheckRecording();

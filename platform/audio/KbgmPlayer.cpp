@@ -1,77 +1,89 @@
 #include "platform/audio/KbgmPlayer.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
-#include <cmath>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/audio/DDSD.h"
 #include "platform/audio/MidiCheck.h"
 
 namespace platform {
 
-void TKbgmPlayer::TMusicFree::operator()(Mix_Music* Music) const {
-  Mix_FreeMusic(Music);
+TKbgmPlayer::TKbgmPlayer(TDDSD& DDSD, TOpening AOpening) : Opening(AOpening) {
+  if (DDSD.Initialized()) Stream = MakeMusicStream();
+  SetVolume(Volume_);
 }
 
-namespace {
-
-// SDL_mixer plays MIDI through FluidSynth with a gain of 1.2 at its full music
-// volume, scaling with the volume.
-constexpr double MixerGainAtFullVolume = 1.2;
-
-}  // namespace
-
-TKbgmPlayer::TKbgmPlayer(TDDSD& DDSD) : Enabled(DDSD.Initialized()) {
-  // Loads FluidSynth now rather than with the first tune; without a soundfont
-  // this fails, and the first Load says why.
-  if (Enabled) Mix_Init(MIX_INIT_MID);
-  SetVolume(Volume_);
+TKbgmPlayer::~TKbgmPlayer() {
+  // The stream must not go while the loading thread still fills it.
+  if (Loading.valid()) Loading.wait();
 }
 
 void TKbgmPlayer::SetVolume(int Percent) {
   Volume_ = std::clamp(Percent, 0, 100);
-  const double volume = MIX_MAX_VOLUME * MasteredGain / MixerGainAtFullVolume * Volume_ / 100.0;
-  // Kept by the mixer for every tune started later, fades included.
-  if (Enabled) Mix_VolumeMusic(static_cast<int>(std::lround(volume)));
-}
-
-TKbgmPlayer::~TKbgmPlayer() {
-  // Freeing a tune that fades out would wait for the fade: halt first.
-  if (Enabled) Mix_HaltMusic();
-  Tunes.clear();
+  if (Stream) Stream->SetGain(static_cast<float>(Volume_) / 100.0f);
 }
 
 bool TKbgmPlayer::Load(const std::string& Name) {
-  if (!Enabled) return false;
+  if (!Stream) return false;
   const std::string fileName = Name + ".mid";
   std::error_code error;
-  if (!std::filesystem::is_regular_file(fileName, error)) return false;
+  const auto status = std::filesystem::status(fileName, error);
+  if (!std::filesystem::exists(status)) return false;
   if (Current_ == Name) Stop(0);
   Tunes.erase(Name);
+  std::vector<uint8_t> bytes;
   std::string broken;
-  if (!CheckMidiFile(fileName, broken)) {
+  // Opening a pipe would wait for a writer, and a device never ends.
+  if (!std::filesystem::is_regular_file(status)) {
+    broken = "not a regular file";
+  } else {
+    ReadMidiFile(fileName, bytes, broken);
+  }
+  if (!broken.empty()) {
     std::fprintf(stderr, "MIRSEL: cannot play music \"%s\" (%s); playing without it\n",
                  fileName.c_str(), broken.c_str());
     std::fflush(stderr);
     return false;
   }
-  Mix_Music* music = Mix_LoadMUS(fileName.c_str());
-  if (music == nullptr) {
-    ReportOnce("cannot play music \"" + fileName + "\" (" + Mix_GetError() +
-               "); playing without music");
+  std::string why;
+  if (State == TState::Failed || !Stream->Available(why)) {
+    if (!why.empty())
+      ReportOnce("cannot play music \"" + fileName + "\" (" + why + "); playing without music");
     return false;
   }
-  Tunes.emplace(Name, music);
+  Stream->Add(Name, bytes);
+  Tunes.insert(Name);
   return true;
 }
 
 bool TKbgmPlayer::Loaded(const std::string& Name) const {
   return Tunes.contains(Name);
+}
+
+void TKbgmPlayer::OpenInBackground() {
+  if (!Stream || State != TState::Closed) return;
+  State = TState::Opening;
+  Loading = std::async(std::launch::async, [this] { return Stream->Open(LoadingError); });
+}
+
+void TKbgmPlayer::OpenNow() {
+  State = TState::Opening;
+  std::string error;
+  Opened(Stream->Open(error), error);
+}
+
+void TKbgmPlayer::Opened(bool Ok, const std::string& Error) {
+  if (!Ok) {
+    State = TState::Failed;
+    ReportOnce("music is off (" + Error + ")");
+    return;
+  }
+  State = TState::Open;
+  Stream->Attach();
 }
 
 void TKbgmPlayer::Play(const std::string& Name) {
@@ -86,8 +98,9 @@ void TKbgmPlayer::Play(const std::string& Name) {
     return;
   }
   Current_ = Name;
-  // Starting a tune while another fades out would wait for the fade.
-  if (Fading()) {
+  if (State == TState::Closed && Opening == TOpening::OnFirstPlay) OpenNow();
+  // Starting a tune while another fades out would cut the fade short.
+  if (State != TState::Open || Fading()) {
     Waiting = true;
     return;
   }
@@ -97,32 +110,34 @@ void TKbgmPlayer::Play(const std::string& Name) {
 void TKbgmPlayer::Stop(int FadeTime) {
   Waiting = false;
   Current_.clear();
-  if (!Enabled) return;
+  if (State != TState::Open) return;
   if (FadeTime <= 0) {
-    Mix_HaltMusic();
-  } else if (Mix_PlayingMusic() && !Fading()) {
-    Mix_FadeOutMusic(FadeTime * FadeUnitMs);
+    Stream->Halt();
+  } else if (Stream->Playing() && !Stream->Fading()) {
+    Stream->FadeOut(FadeTime * FadeUnitMs);
   }
 }
 
 void TKbgmPlayer::Poll() {
-  if (Waiting && !Fading()) Start(Current_);
+  if (State == TState::Opening && Loading.valid() &&
+      Loading.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    const bool ok = Loading.get();
+    Opened(ok, LoadingError);
+  }
+  if (Waiting && State == TState::Open && !Fading()) Start(Current_);
 }
 
 bool TKbgmPlayer::Fading() const {
-  return Enabled && Mix_FadingMusic() == MIX_FADING_OUT;
+  return State == TState::Open && Stream->Fading();
 }
 
 bool TKbgmPlayer::Playing() const {
-  return Enabled && !Waiting && Mix_PlayingMusic() != 0;
+  return State == TState::Open && !Waiting && Stream->Playing();
 }
 
 void TKbgmPlayer::Start(const std::string& Name) {
   Waiting = false;
-  const auto tune = Tunes.find(Name);
-  if (tune == Tunes.end()) return;
-  // Loops for ever from the beginning; a failed start leaves the game silent.
-  Mix_PlayMusic(tune->second.get(), -1);
+  if (Loaded(Name)) Stream->Play(Name);
 }
 
 void TKbgmPlayer::ReportOnce(const std::string& Message) {

@@ -1,39 +1,44 @@
 #pragma once
 
-#include <map>
+#include <future>
 #include <memory>
+#include <set>
 #include <string>
 
-typedef struct _Mix_Music Mix_Music;
+#include "platform/audio/MusicStream.h"
 
 namespace platform {
 
 class TDDSD;
 
-// Background music: MIDI files played looping through the mixer that TDDSD
-// opened (FluidSynth with the General MIDI soundfont). Never blocks the frame
-// pump: a tune asked for while another fades out starts from Poll once the
-// fade has ended. Without a sound device or a soundfont it plays nothing.
+// Background music: MIDI files played looping in the mixer that TDDSD opened,
+// through the platform's music stream (FluidSynth with the General MIDI
+// soundfont). Never blocks the frame pump: a tune asked for while another
+// fades out starts from Poll once the fade has ended. Without a sound device
+// or a soundfont it plays nothing.
 class TKbgmPlayer {
  public:
   // Fade times count in fifths of a second: 5 is a one-second fade.
   static constexpr int FadeUnitMs = 200;
-  // The synthesizer's gain at full music volume: the loudest passages of the
-  // tunes played alone peak near -13 dBFS, under the warnings and the
-  // fighter's damage, and leave room for the effects. (FluidSynth's own
-  // default is 0.2; SDL_mixer's full volume is 1.2.)
-  static constexpr double MasteredGain = 0.35;
+  // The tunes' level at full music volume.
+  static constexpr double MasteredGain = MusicMasteredGain;
 
-  explicit TKbgmPlayer(TDDSD& DDSD);
+  // When the synthesizer and its soundfont are loaded: at the first Play, or
+  // only when OpenInBackground asks (the game asks once its first picture is
+  // on screen, and a tune played before waits for them).
+  enum class TOpening { OnFirstPlay, WhenAsked };
+
+  explicit TKbgmPlayer(TDDSD& DDSD, TOpening Opening = TOpening::OnFirstPlay);
   ~TKbgmPlayer();
   TKbgmPlayer(const TKbgmPlayer&) = delete;
   TKbgmPlayer& operator=(const TKbgmPlayer&) = delete;
 
-  // Loads Name + ".mid" under Name. A missing file is not loaded, silently; a
-  // file that fails the tune check is not loaded, with one line on stderr
-  // naming it; a file the synthesizer cannot play (no soundfont) is not
-  // loaded either, and the first such failure is said once on stderr.
-  // Returns whether the tune is loaded.
+  // Reads Name + ".mid" once, checks it and keeps it under Name. A missing
+  // file is not loaded, silently; a file that is no regular file (a pipe, a
+  // device, a folder) or fails the tune check is not loaded, with one line on
+  // stderr naming it; without a soundfont nothing is loaded either, and the
+  // first such failure is said once on stderr. Returns whether the tune is
+  // loaded.
   bool Load(const std::string& Name);
   bool Loaded(const std::string& Name) const;
 
@@ -47,8 +52,13 @@ class TKbgmPlayer {
   // fades out over FadeTime x FadeUnitMs milliseconds.
   void Stop(int FadeTime = 0);
 
-  // Once per idle pass: starts a tune that waited for a fade.
+  // Once per idle pass: starts a tune that waited for a fade or for the
+  // synthesizer.
   void Poll();
+
+  // Loads the synthesizer and its soundfont on a thread of their own; Poll
+  // then starts the tune asked for meanwhile. Does nothing the second time.
+  void OpenInBackground();
 
   // The music's volume in percent of the level the tunes were mastered at
   // (100, the default); clamped to 0..100.
@@ -62,19 +72,23 @@ class TKbgmPlayer {
   bool Playing() const;
 
  private:
-  struct TMusicFree {
-    void operator()(Mix_Music* Music) const;
-  };
+  enum class TState { Closed, Opening, Open, Failed };
 
+  void OpenNow();
+  void Opened(bool Ok, const std::string& Error);
   void Start(const std::string& Name);
   void ReportOnce(const std::string& Message);
 
-  bool Enabled = false;
+  std::unique_ptr<TMusicStream> Stream;  // none without a sound device
+  TOpening Opening;
+  TState State = TState::Closed;
+  std::future<bool> Loading;
+  std::string LoadingError;  // written by the loading thread, read once it is done
   int Volume_ = 100;
   bool Reported = false;
   bool Waiting = false;
   std::string Current_;
-  std::map<std::string, std::unique_ptr<Mix_Music, TMusicFree>> Tunes;
+  std::set<std::string> Tunes;
 };
 
 }  // namespace platform

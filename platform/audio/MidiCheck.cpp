@@ -249,15 +249,20 @@ bool CheckMidi(std::span<const uint8_t> Bytes, std::string& Error) {
   return true;
 }
 
-bool CheckMidiFile(const std::filesystem::path& File, std::string& Error) {
+bool ReadMidiFile(const std::filesystem::path& File, std::vector<uint8_t>& Bytes,
+                  std::string& Error) {
   std::error_code error;
   const uintmax_t size = std::filesystem::file_size(File, error);
   if (!error && size > MidiMaxFileBytes) {
     return Fail(Error, "larger than " + std::to_string(MidiMaxFileBytes >> 20) + " MiB");
   }
+  if (!ReadFileBytes(File, Bytes, Error)) return false;
+  return CheckMidi(Bytes, Error);
+}
+
+bool CheckMidiFile(const std::filesystem::path& File, std::string& Error) {
   std::vector<uint8_t> bytes;
-  if (!ReadFileBytes(File, bytes, Error)) return false;
-  return CheckMidi(bytes, Error);
+  return ReadMidiFile(File, bytes, Error);
 }
 
 }  // namespace platform

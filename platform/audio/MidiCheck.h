@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -31,7 +32,11 @@ inline constexpr double MidiMaxSeconds = 3600;
 // between MidiMinSeconds and MidiMaxSeconds. Returns false with the reason in Error.
 bool CheckMidi(std::span<const uint8_t> Bytes, std::string& Error);
 
-// Reads File (up to MidiMaxFileBytes) and checks it.
+// Reads File (up to MidiMaxFileBytes) into Bytes and checks it, so that the
+// tune is read once and the bytes checked are the bytes played.
+bool ReadMidiFile(const std::filesystem::path& File, std::vector<uint8_t>& Bytes,
+                  std::string& Error);
+// The same, for a verdict only.
 bool CheckMidiFile(const std::filesystem::path& File, std::string& Error);
 
 }  // namespace platform

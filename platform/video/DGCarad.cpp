@@ -259,10 +259,14 @@ void TDGCarad::Present() {
     SDL_UpdateTexture(BackBuffer, nullptr, CpuCompositor->Pixels().data(), BackBufferWidth * 4);
   }
   SDL_SetRenderTarget(SdlRenderer, nullptr);
-  SDL_SetRenderDrawColor(SdlRenderer, 0, 0, 0, 255);
-  SDL_RenderClear(SdlRenderer);
   SDL_Rect dst{};
   PresentationRect(dst.x, dst.y, dst.w, dst.h);
+  // The picture, copied without blending, covers a window whole: only the
+  // bars beside it in full screen need clearing, not another pass over it all.
+  if (DesktopFullScreen) {
+    SDL_SetRenderDrawColor(SdlRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(SdlRenderer);
+  }
   SDL_RenderCopy(SdlRenderer, BackBuffer, nullptr, &dst);
   SDL_RenderPresent(SdlRenderer);
   SDL_SetRenderTarget(SdlRenderer, BackBuffer);

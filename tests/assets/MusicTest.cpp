@@ -17,6 +17,7 @@
 #include "assets/Music.h"
 #include "assets/Score.h"
 #include "platform/audio/KbgmPlayer.h"
+#include "platform/audio/Limiter.h"
 #include "platform/audio/MidiCheck.h"
 
 namespace {
@@ -236,21 +237,22 @@ TEST_P(MusicTest, EveryNoteEndsByTheLoopPointOnABarLine) {
 // room; one far quieter would be lost under them. Rendered here, once through,
 // by FluidSynth's own program with the soundfont the game finds.
 TEST_P(MusicTest, LoudestPassagePeaksUnderMinus6DbfsAtTheGamesGain) {
-  // SDL_mixer sets FluidSynth's gain to 1.2 x volume / 128.
-  const long volume = std::lround(128 * platform::TKbgmPlayer::MasteredGain / 1.2);
+  // Through the limiter the game puts on the music, as the game plays it.
   const fs::path raw = runDir_ / (std::string(GetParam()) + ".raw");
   const std::string command = "fluidsynth -ni -q -r 44100 -T raw -O float -g " +
-                              std::to_string(1.2 * volume / 128) + " -F '" + raw.string() +
-                              "' /usr/share/sounds/sf2/default-GM.sf2 '" +
+                              std::to_string(platform::TKbgmPlayer::MasteredGain) + " -F '" +
+                              raw.string() + "' /usr/share/sounds/sf2/default-GM.sf2 '" +
                               (runDir_ / "music" / GetParam()).string() + "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   std::ifstream in(raw, std::ios::binary);
-  float peak = 0.0f, sample = 0.0f;
-  std::size_t count = 0;
-  while (in.read(reinterpret_cast<char*>(&sample), sizeof sample), in) {
-    peak = std::max(peak, std::fabs(sample));
-    ++count;
+  std::vector<float> samples;
+  for (float sample = 0.0f; in.read(reinterpret_cast<char*>(&sample), sizeof sample);) {
+    samples.push_back(sample);
   }
+  platform::TLimiter(44100, 2, {.Threshold = platform::MusicPeakLevel}).Process(samples);
+  float peak = 0.0f;
+  for (const float sample : samples) peak = std::max(peak, std::fabs(sample));
+  const std::size_t count = samples.size();
   ASSERT_GT(count, 2u * 44100 * 60) << "less than a minute rendered";
   const double peakDb = 20 * std::log10(peak);
   RecordProperty("PeakDb", std::to_string(peakDb));

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "game/GameTitle.h"
+#include "platform/audio/KbgmPlayer.h"
 #include "platform/video/DGCarad.h"
 #include "support/GameDriver.h"
 #include "support/Ocr.h"
@@ -63,8 +64,15 @@ TEST(TitleScreenTest, TitleMusicIsHeard) {
     audio_fixture::TDiskCapture capture(dir.File("out.raw"));
     {
       TGameDriver game;
+      // The synthesizer loads once the first picture is on screen; the tune
+      // starts on a frame after that.
       game.Frame();
-      std::this_thread::sleep_for(std::chrono::seconds(3));
+      for (int i = 0; i < 250 && !game.Form->KbgmPlayer->Playing(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        game.Frame();
+      }
+      EXPECT_TRUE(game.Form->KbgmPlayer->Playing());
+      std::this_thread::sleep_for(std::chrono::seconds(2));
       game.Frame();
     }
     samples = capture.Read();

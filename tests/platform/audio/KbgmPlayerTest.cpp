@@ -3,9 +3,12 @@
 #include <SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,8 +55,30 @@ class KbgmPlayerTest : public ::testing::Test {
         TMidiTrack().Program(SquareLeadProgram).NoteOn(0, Note).NoteOff(10 * Second, Note).File(0));
   }
 
+  // Plays a held note looping, lets Meanwhile act on the player, and gives
+  // back the loudest sample of each WindowMs of what was heard.
+  std::vector<int> HeldNoteHeard(int WindowMs, const std::function<void(TKbgmPlayer&)>& Meanwhile) {
+    TDiskCapture capture(Dir.File("out.raw"));
+    const std::string tune = HeldNote("held", 60);
+    {
+      TDDSD ddsd;
+      TKbgmPlayer player(ddsd);
+      EXPECT_TRUE(player.Load(tune));
+      player.Play(tune);
+      Meanwhile(player);
+    }
+    return Envelope(capture.Read(), WindowMs);
+  }
+
   TTempDir Dir{"kbgm"};
 };
+
+// The median of Count windows from From: a held note's steady level.
+int SteadyLevel(const std::vector<int>& Peaks, int From, int Count) {
+  std::vector<int> steady(Peaks.begin() + From, Peaks.begin() + From + Count);
+  std::sort(steady.begin(), steady.end());
+  return steady[steady.size() / 2];
+}
 
 TEST_F(KbgmPlayerTest, MissingFilesAndUnloadedNamesAreSkippedSilently) {
   TEnvGuard driver("SDL_AUDIODRIVER", "dummy");
@@ -118,6 +143,57 @@ TEST_F(KbgmPlayerTest, ABrokenTuneIsNotLoadedAndNamedOnce) {
   EXPECT_TRUE(player.Playing());
 }
 
+TEST_F(KbgmPlayerTest, ATuneThatIsNoRegularFileIsNamedLikeABrokenOneWithoutWaiting) {
+  TEnvGuard driver("SDL_AUDIODRIVER", "dummy");
+  TDDSD ddsd;
+  TKbgmPlayer player(ddsd);
+  const std::string fifo = Dir.File("fifo"), device = Dir.File("device"),
+                    folder = Dir.File("folder");
+  // A pipe nobody writes to would hold the game at its start for ever.
+  ASSERT_EQ(::mkfifo((fifo + ".mid").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", device + ".mid");
+  std::filesystem::create_directory(folder + ".mid");
+  for (const std::string& name : {fifo, device, folder}) {
+    SCOPED_TRACE(name);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(player.Load(name));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "MIRSEL: cannot play music \"" + name +
+                  ".mid\" (not a regular file); playing without it\n");
+    EXPECT_FALSE(player.Loaded(name));
+  }
+}
+
+TEST_F(KbgmPlayerTest, ATunePlayedBeforeTheSynthesizerIsLoadedStartsOnceItIs) {
+  TDiskCapture capture(Dir.File("out.raw"));
+  const std::string tune = HeldNote("held", 60);
+  {
+    TDDSD ddsd;
+    TKbgmPlayer player(ddsd, TKbgmPlayer::TOpening::WhenAsked);
+    ASSERT_TRUE(player.Load(tune));
+    player.Play(tune);
+    EXPECT_EQ(player.Current(), tune);
+    EXPECT_FALSE(player.Playing()) << "the synthesizer was loaded before it was asked for";
+    SDL_Delay(300);
+    player.Poll();
+    EXPECT_FALSE(player.Playing());
+    const auto asked = Clock::now();
+    player.OpenInBackground();
+    while (!player.Playing() && MsSince(asked) < 5000) {
+      player.Poll();
+      SDL_Delay(5);
+    }
+    ASSERT_TRUE(player.Playing()) << "the waiting tune never started";
+    RecordProperty("StartedAfterMs", std::to_string(MsSince(asked)));
+    SDL_Delay(500);
+  }
+  // Silence while the synthesizer was not asked for, then the tune.
+  const auto peaks = Envelope(capture.Read());
+  const int on = FirstAbove(peaks, 500);
+  ASSERT_GE(on, 0) << "no music was heard";
+  EXPECT_GE(on, 25) << "heard before the synthesizer was asked for";
+}
+
 TEST_F(KbgmPlayerTest, ALoopingTuneIsHeardAgainAfterItsEnd) {
   // One short note in a tune of 0.6 s.
   const std::string tune = Tune("loop", TMidiTrack()
@@ -150,30 +226,39 @@ TEST_F(KbgmPlayerTest, ALoopingTuneIsHeardAgainAfterItsEnd) {
   }
 }
 
+TEST_F(KbgmPlayerTest, TheVolumeScalesTheMusicAsAPercentOfItsMasteredLevel) {
+  const auto peaks = HeldNoteHeard(20, [](TKbgmPlayer& Player) {
+    SDL_Delay(800);
+    Player.SetVolume(50);
+    SDL_Delay(600);
+    Player.SetVolume(0);
+    SDL_Delay(400);
+  });
+  const int on = FirstAbove(peaks, 500);
+  ASSERT_GE(on, 0) << "no music was heard";
+  // The held note's steady level at full volume, then at half, then nothing.
+  const int full = SteadyLevel(peaks, on + 20, 8), half = SteadyLevel(peaks, on + 52, 8);
+  EXPECT_NEAR(static_cast<double>(half) / full, 0.5, 0.08);
+  const int silent = FirstAtOrBelow(peaks, 0, on + 60);
+  ASSERT_GT(silent, 0) << "volume 0 is not silent";
+  EXPECT_EQ(FirstAbove(peaks, 0, silent), -1);
+}
+
 TEST_F(KbgmPlayerTest, FadeTimeFiveFallsToSilenceInAboutASecond) {
-  TDiskCapture capture(Dir.File("out.raw"));
-  const std::string tune = HeldNote("held", 60);
-  {
-    TDDSD ddsd;
-    TKbgmPlayer player(ddsd);
-    ASSERT_TRUE(player.Load(tune));
-    player.Play(tune);
+  const auto peaks = HeldNoteHeard(20, [](TKbgmPlayer& Player) {
     SDL_Delay(700);
-    player.Stop(5);
-    EXPECT_TRUE(player.Fading());
+    Player.Stop(5);
+    EXPECT_TRUE(Player.Fading());
     SDL_Delay(1600);
-    EXPECT_FALSE(player.Fading());
-    EXPECT_FALSE(player.Playing());
-  }
-  const auto peaks = Envelope(capture.Read(), 20);
+    EXPECT_FALSE(Player.Fading());
+    EXPECT_FALSE(Player.Playing());
+  });
   const int on = FirstAbove(peaks, 500);
   ASSERT_GE(on, 0) << "no music was heard";
   // The steady level of the held note (0.4 to 0.6 s after it began), then
   // the fall from 75 % of it to silence, which a linear fade of a second
   // covers in 0.75 s. The fade was asked for 0.7 s after the start.
-  std::vector<int> steady(peaks.begin() + on + 20, peaks.begin() + on + 30);
-  std::sort(steady.begin(), steady.end());
-  const int level = steady[steady.size() / 2];
+  const int level = SteadyLevel(peaks, on + 20, 10);
   const int falling = FirstAtOrBelow(peaks, level * 3 / 4, on + 30);
   ASSERT_GT(falling, on);
   const int silent = FirstAtOrBelow(peaks, level / 100, falling);
