@@ -21,9 +21,6 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// Settings are a few hundred bytes; anything much larger is no settings file.
-constexpr uintmax_t kMaxFileSize = 1024 * 1024;
-
 constexpr std::chrono::minutes kStaleTemporaryAge{10};
 
 // Blanks and every control character are trimmed, as the game's settings have always been.
@@ -133,7 +130,7 @@ std::string KindOf(mode_t mode) {
 }
 
 std::string TooLarge() {
-  return "larger than " + std::to_string(kMaxFileSize / (1024 * 1024)) + " MB";
+  return "larger than " + std::to_string(kMaxSettingsFileSize / (1024 * 1024)) + " MB";
 }
 
 // Reads the whole file; returns false with the reason when it exists but cannot be read. Only
@@ -150,7 +147,7 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& text, std::st
     return fail(ErrnoText(errno));
   }
   if (!S_ISREG(info.st_mode)) return fail(KindOf(info.st_mode));
-  if (static_cast<uintmax_t>(info.st_size) > kMaxFileSize) return fail(TooLarge());
+  if (static_cast<uintmax_t>(info.st_size) > kMaxSettingsFileSize) return fail(TooLarge());
   // Non-blocking, so that a pipe put there since the look above cannot hold the open.
   const FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!file) return fail(ErrnoText(errno));
@@ -162,7 +159,7 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& text, std::st
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return fail(ErrnoText(errno));
     if (n == 0) break;
-    if (text.size() + static_cast<size_t>(n) > kMaxFileSize) return fail(TooLarge());
+    if (text.size() + static_cast<size_t>(n) > kMaxSettingsFileSize) return fail(TooLarge());
     text.append(buffer, static_cast<size_t>(n));
   }
   return true;
@@ -489,6 +486,12 @@ bool TIniFile::UpdateFile(std::string& error) {
     error = "cannot write " + path_.string() + ": " + reason;
     return false;
   };
+  // Neither program would read such a file back: the old one stays.
+  const std::string text = Text();
+  if (text.size() > kMaxSettingsFileSize) {
+    error = "not saved: " + path_.string() + " would be " + TooLarge();
+    return false;
+  }
   const std::optional<std::filesystem::path> target = FollowLinks(path_, reason);
   if (!target) return fail();
   struct stat old {};
@@ -502,7 +505,7 @@ bool TIniFile::UpdateFile(std::string& error) {
   const std::optional<mode_t> mode =
       exists && S_ISREG(old.st_mode) ? std::optional<mode_t>(old.st_mode & 07777) : std::nullopt;
   std::error_code ec;
-  if (!WriteDurably(tmp, Text(), mode, reason)) {
+  if (!WriteDurably(tmp, text, mode, reason)) {
     std::filesystem::remove(tmp, ec);
     return fail();
   }

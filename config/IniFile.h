@@ -10,6 +10,10 @@
 
 namespace config {
 
+// The largest settings file the game and MIRSEL_Config read, and so the largest either writes.
+// Settings are a few hundred bytes; anything much larger is no settings file.
+inline constexpr uintmax_t kMaxSettingsFileSize = 1024 * 1024;
+
 // The settings file shared by the game and MIRSEL_Config: an INI-style text file read whole into
 // memory, changed there, and written back in one go on request.
 //
@@ -21,7 +25,8 @@ class TIniFile {
  public:
   // Reads the whole file into memory. An absent file gives an empty set of sections.
   // A file that exists but cannot be read leaves LoadError() non-empty (the reason, naming the
-  // file): so does anything but a regular file (a pipe, a device) and a file over 1 MB.
+  // file): so does anything but a regular file (a pipe, a device) and a file over
+  // kMaxSettingsFileSize.
   explicit TIniFile(std::filesystem::path path);
 
   // Settings parsed from `text` by the same rules, without reading `path`; UpdateFile writes
@@ -47,7 +52,8 @@ class TIniFile {
   // leads to is replaced. Temporary files that earlier saves left behind more than a few
   // minutes ago are removed. Returns false and sets `error` (naming the file and the reason)
   // when it cannot write; the memory copy is kept. Never overwritten: a file that could not be
-  // read (its other contents would be lost) and a read-only file.
+  // read (its other contents would be lost) and a read-only file. Nor is a file written that
+  // would be larger than kMaxSettingsFileSize, which neither program would read back.
   bool UpdateFile(std::string& error);
 
   // The text UpdateFile writes.

@@ -157,9 +157,10 @@ std::string CommandLineHelp() {
       "\n"
       "Without --headless the game needs a display (DISPLAY or WAYLAND_DISPLAY).\n"
       "\n"
-      "Exit status: 0 when the game ends normally, 1 when a replay diverged, a file could\n"
-      "not be written or there is no display, 2 for a bad command line or a replay file\n"
-      "that cannot be read.\n";
+      "Exit status: 0 when the game ends normally; 1 when a replay diverged or was cut\n"
+      "short (it has no end record), when a file could not be written (the recording, a\n"
+      "screenshot, the figures on standard output) or there is no display; 2 for a bad\n"
+      "command line or a replay file that cannot be read.\n";
   return text;
 }
 

@@ -117,7 +117,7 @@ std::string TReplayPlayer::Report() const {
   std::string report =
       "replayed " + frames + " frames, " + std::to_string(ChecksumsMatched) + " checksums matched";
   if (!Complete()) return report + " (stopped before the end)";
-  if (!Replay.Ended) report += " (the recording was cut short: it has no end record)";
+  if (CutShort()) report += " (the recording was cut short: it has no end record)";
   return report;
 }
 

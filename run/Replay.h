@@ -57,6 +57,9 @@ class TReplayPlayer : public game::TInputSource {
   bool Diverged() const { return Diverged_; }
   // Every recorded frame ran.
   bool Complete() const { return Frames_ == TotalFrames(); }
+  // Every recorded frame ran, but the recording has no end record (a full
+  // disk, a killed recorder, a truncated copy): it may have lost frames.
+  bool CutShort() const { return Complete() && !Replay.Ended; }
   // One line on how the replay went.
   std::string Report() const;
 

@@ -1,6 +1,8 @@
 #include "run/Session.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -44,14 +46,17 @@ bool AnyOption(const TRunOptions& Options) {
   return Options != TRunOptions{};
 }
 
-// The replay or the recording the options ask for; false after an error message.
-bool OpenReplayFiles(const TRunOptions& Options, std::unique_ptr<TReplayRecorder>& Recorder,
-                     std::unique_ptr<TReplayPlayer>& Player) {
+// The replay or the recording the options ask for; 0 when both are open,
+// else the exit status, after an error message: a replay that cannot be read
+// is a bad command line, a recording that cannot be made a file that cannot
+// be written.
+int OpenReplayFiles(const TRunOptions& Options, std::unique_ptr<TReplayRecorder>& Recorder,
+                    std::unique_ptr<TReplayPlayer>& Player) {
   if (!Options.Replay.empty()) {
     auto loaded = LoadReplay(Options.Replay);
     if (const auto* error = std::get_if<TReplayError>(&loaded)) {
       Complain(Options.Replay, error->Message);
-      return false;
+      return kExitUsage;
     }
     Player = std::make_unique<TReplayPlayer>(std::move(std::get<TReplay>(loaded)));
   }
@@ -59,11 +64,21 @@ bool OpenReplayFiles(const TRunOptions& Options, std::unique_ptr<TReplayRecorder
     auto writer = std::make_unique<TReplayWriter>(Options.Record);
     if (!writer->Error().empty()) {
       Complain(Options.Record, writer->Error());
-      return false;
+      return kExitRunFailed;
     }
     Recorder = std::make_unique<TReplayRecorder>(std::move(writer));
   }
-  return true;
+  return 0;
+}
+
+// Whatever went to standard output (the replay's line, the figures) has
+// reached it; else says so: a script reading them would get less.
+bool OutputWritten() {
+  errno = 0;
+  if (std::cout.flush()) return true;
+  const int error = errno != 0 ? errno : EIO;
+  std::cerr << "mirsel: cannot write to standard output: " << std::strerror(error) << "\n";
+  return false;
 }
 
 void RunHeadless(platform::TApplication& Application, game::TMainForm& Form, THeadlessClock& Clock,
@@ -119,7 +134,8 @@ int TRunSession::Finish(game::TMainForm& Form) {
     if (RecordingFailed) status = kExitRunFailed;
   }
   if (Player) {
-    if (Player->Diverged()) {
+    // A recording cut short plays as far as it goes, but it was not verified whole.
+    if (Player->Diverged() || Player->CutShort()) {
       std::cerr << "mirsel: " << Options.Replay << ": " << Player->Report() << "\n";
       status = kExitRunFailed;
     } else {
@@ -134,7 +150,8 @@ int TRunSession::Finish(game::TMainForm& Form) {
     }
   }
   if (Failed) status = kExitRunFailed;
-  if (Options.Stats) std::cout << Stats.Report() << std::flush;
+  if (Options.Stats) std::cout << Stats.Report();
+  if (!OutputWritten()) status = kExitRunFailed;
   return status;
 }
 
@@ -176,7 +193,7 @@ int RunGame(const TRunOptions& Arguments) {
   const TRunOptions options = WithAbsolutePaths(Arguments);
   std::unique_ptr<TReplayRecorder> recorder;
   std::unique_ptr<TReplayPlayer> player;
-  if (!OpenReplayFiles(options, recorder, player)) return kExitUsage;
+  if (const int status = OpenReplayFiles(options, recorder, player); status != 0) return status;
   if (options.Headless) UseHeadlessDrivers();
   config::EnterProgramFolder(platform::TApplication::ProgramFolder());
 

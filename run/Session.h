@@ -22,7 +22,8 @@ class TReplayRecorder;
 
 // Exit statuses of a run: 0 when it went as asked, 2 for a bad command line
 // or replay file (before anything opens).
-inline constexpr int kExitRunFailed = 1;  // a replay diverged, or a file could not be written
+// A replay diverged or was cut short, or a file could not be written.
+inline constexpr int kExitRunFailed = 1;
 
 // What a run with options adds to the game's frames: the recording or the
 // replay, the frame limit, the screenshots and the figures.

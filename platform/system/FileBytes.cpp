@@ -1,34 +1,72 @@
 #include "platform/system/FileBytes.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <utility>
 
 namespace platform {
 
+namespace {
+
+class TDescriptor {
+ public:
+  explicit TDescriptor(int AFd) : Fd(AFd) {}
+  ~TDescriptor() {
+    if (Fd >= 0) close(Fd);
+  }
+  TDescriptor(const TDescriptor&) = delete;
+  TDescriptor& operator=(const TDescriptor&) = delete;
+
+  int Fd;
+};
+
+// Why a file of this kind is not read.
+std::string NotRegular(mode_t Mode) {
+  if (S_ISDIR(Mode)) return std::strerror(EISDIR);
+  if (S_ISFIFO(Mode)) return "a pipe, not a regular file";
+  if (S_ISCHR(Mode) || S_ISBLK(Mode)) return "a device, not a regular file";
+  return "not a regular file";
+}
+
+std::string LargerThan(uintmax_t MaxBytes) {
+  return "larger than " + std::to_string(MaxBytes >> 20) + " MiB";
+}
+
+}  // namespace
+
 bool ReadFileBytes(const std::filesystem::path& File, std::vector<uint8_t>& Bytes,
-                   std::string& Error) {
-  struct TClose {
-    void operator()(std::FILE* F) const { std::fclose(F); }
+                   std::string& Error, uintmax_t MaxBytes) {
+  const auto fail = [&](std::string Reason) {
+    Error = std::move(Reason);
+    return false;
   };
-  errno = 0;
-  const std::unique_ptr<std::FILE, TClose> file(std::fopen(File.c_str(), "rb"));
-  if (!file) {
-    Error = std::strerror(errno);
-    return false;
+  // Not blocking: a pipe without a writer is refused below, not waited for.
+  const TDescriptor file(open(File.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.Fd < 0) return fail(std::strerror(errno));
+  struct stat info {};
+  if (fstat(file.Fd, &info) != 0) return fail(std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) return fail(NotRegular(info.st_mode));
+  if (static_cast<uintmax_t>(info.st_size) > MaxBytes) return fail(LargerThan(MaxBytes));
+  // The file may still grow while it is read: it stays under the cap all the same.
+  const uintmax_t room = MaxBytes + 1;
+  Bytes.resize(static_cast<size_t>(info.st_size) + 1);
+  size_t size = 0;
+  for (;;) {
+    if (size == Bytes.size())
+      Bytes.resize(static_cast<size_t>(std::min<uintmax_t>(size + 65536, room)));
+    const ssize_t n = read(file.Fd, Bytes.data() + size, Bytes.size() - size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(std::strerror(errno));
+    if (n == 0) break;
+    size += static_cast<size_t>(n);
+    if (size > MaxBytes) return fail(LargerThan(MaxBytes));
   }
-  Bytes.clear();
-  uint8_t buffer[65536];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-    Bytes.insert(Bytes.end(), buffer, buffer + n);
-  }
-  if (std::ferror(file.get())) {
-    // A folder opens but cannot be read.
-    Error = std::strerror(errno != 0 ? errno : EIO);
-    return false;
-  }
+  Bytes.resize(size);
   return true;
 }
 

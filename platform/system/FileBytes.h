@@ -7,9 +7,15 @@
 
 namespace platform {
 
+// The largest picture or sound file the game reads: many times its largest
+// (the title picture, under 1 MiB), and small enough that a file linked to a
+// device or a huge one by mistake is refused at once instead of filling memory.
+inline constexpr uintmax_t DataFileMaxBytes = 16 << 20;
+
 // Reads a whole file into Bytes. Returns false, with the reason in Error,
-// when it cannot be read.
+// when it cannot be read: only a regular file of at most MaxBytes is read (a
+// pipe would wait for a writer for ever, a device may never end).
 bool ReadFileBytes(const std::filesystem::path& File, std::vector<uint8_t>& Bytes,
-                   std::string& Error);
+                   std::string& Error, uintmax_t MaxBytes = DataFileMaxBytes);
 
 }  // namespace platform

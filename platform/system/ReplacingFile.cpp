@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -15,25 +17,60 @@ namespace {
 
 constexpr mode_t FileMode = 0666;  // less the umask, as for any new file
 constexpr int NameAttempts = 100;
+constexpr int LinkHops = 40;            // as many as the system follows in one path
+constexpr size_t HiddenSuffix = 1 + 8;  // "." and 8 hex digits
 
 std::filesystem::path FolderOf(const std::filesystem::path& File) {
   return File.has_parent_path() ? File.parent_path() : std::filesystem::path(".");
 }
 
-// A hidden name beside Target, most likely unused (creating it checks).
-std::filesystem::path HiddenName(const std::filesystem::path& Target) {
+// The longest file name the folder of File takes.
+size_t NameMax(const std::filesystem::path& File) {
+  const long max = pathconf(FolderOf(File).c_str(), _PC_NAME_MAX);
+  return max > 0 ? static_cast<size_t>(max) : NAME_MAX;
+}
+
+// A hidden name beside Target, most likely unused (creating it checks), and
+// no longer than the folder allows: a long name is shortened in it.
+std::filesystem::path HiddenName(const std::filesystem::path& Target, size_t MaxName) {
   char suffix[16];
   std::snprintf(suffix, sizeof suffix, ".%08x", std::random_device()());
-  return FolderOf(Target) / ("." + Target.filename().string() + suffix);
+  std::string name = "." + Target.filename().string();
+  name.resize(std::min(name.size(), MaxName - HiddenSuffix));
+  return FolderOf(Target) / (name + suffix);
+}
+
+// Where a file written to Path ends up: a symbolic link is followed to its
+// end, so that a link a player made keeps pointing at the file (it may
+// point at a file yet to be made). Empty, with the reason, for a loop.
+std::filesystem::path FollowLinks(std::filesystem::path Path, std::string& Error) {
+  for (int hop = 0; hop < LinkHops; ++hop) {
+    std::error_code error;
+    const auto link = std::filesystem::read_symlink(Path, error);
+    if (error) return Path;  // not a link (or nothing there)
+    Path = link.is_absolute() ? link : FolderOf(Path) / link;
+  }
+  Error = std::strerror(ELOOP);
+  return {};
 }
 
 }  // namespace
 
-TReplacingFile::TReplacingFile(std::filesystem::path ATarget) : Target(std::move(ATarget)) {
+TReplacingFile::TReplacingFile(const std::filesystem::path& ATarget) {
+  std::string reason;
+  Target = FollowLinks(ATarget, reason);
+  if (Target.empty()) {
+    Error_ = "cannot create: " + reason;
+    return;
+  }
+  MaxName = NameMax(Target);
   std::error_code error;
   const auto status = std::filesystem::status(Target, error);
   // Renaming over a folder fails, and over a device or a pipe it would replace it.
-  if (std::filesystem::is_directory(status)) {
+  // A name the folder cannot take would fail only when the file is put in place.
+  if (Target.filename().string().size() > MaxName) {
+    Error_ = std::string("cannot create: ") + std::strerror(ENAMETOOLONG);
+  } else if (std::filesystem::is_directory(status)) {
     Error_ = "cannot create: it is a directory";
   } else if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
     Error_ = "cannot create: it exists and is not a regular file";
@@ -59,7 +96,7 @@ void TReplacingFile::Open() {
     return Fail("cannot create", errno);
   int error = EEXIST;
   for (int attempt = 0; attempt < NameAttempts && Fd < 0 && error == EEXIST; ++attempt) {
-    Named = HiddenName(Target);
+    Named = HiddenName(Target, MaxName);
     Fd = open(Named.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, FileMode);
     if (Fd < 0) error = errno;
   }
@@ -97,7 +134,7 @@ bool TReplacingFile::Commit() {
   const std::string self = "/proc/self/fd/" + std::to_string(Fd);
   int error = EEXIST;
   for (int attempt = 0; attempt < NameAttempts && Named.empty() && error == EEXIST; ++attempt) {
-    const auto name = HiddenName(Target);
+    const auto name = HiddenName(Target, MaxName);
     if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       Named = name;
     } else {

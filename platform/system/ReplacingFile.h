@@ -15,7 +15,8 @@ namespace platform {
 // goes. After Commit, writes go on into Target itself.
 class TReplacingFile {
  public:
-  explicit TReplacingFile(std::filesystem::path ATarget);
+  // A Target that is a symbolic link stays one: the file it leads to is replaced.
+  explicit TReplacingFile(const std::filesystem::path& ATarget);
   ~TReplacingFile();
   TReplacingFile(const TReplacingFile&) = delete;
   TReplacingFile& operator=(const TReplacingFile&) = delete;
@@ -37,6 +38,7 @@ class TReplacingFile {
 
   std::filesystem::path Target;
   std::filesystem::path Named;  // the hidden name while the file has one
+  size_t MaxName = 0;           // the longest name Target's folder takes
   int Fd = -1;
   uint64_t Size = 0;
   bool Committed_ = false;

@@ -11,6 +11,7 @@
 #include "platform/system/Fatal.h"
 #include "platform/system/FileBytes.h"
 #include "platform/video/CpuCompositor.h"
+#include "platform/video/VideoDriver.h"
 #include "platform/video/WindowManager.h"
 
 namespace platform {
@@ -114,6 +115,8 @@ void TDGCarad::FitClientSize(int& W, int& H) const {
     W = std::min(maxW, maxH * 4 / 3);
     H = W * 3 / 4;
   }
+  // Without a window to show (a headless run) the size is nothing to tell the player about.
+  if (WindowlessVideoDriver()) return;
   std::fprintf(stderr,
                "MIRSEL: cannot open a %d x %d window (at most %d x %d here); using %d x %d\n",
                requestedW, requestedH, maxW, maxH, W, H);

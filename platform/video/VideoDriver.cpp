@@ -9,4 +9,9 @@ std::string CurrentVideoDriver() {
   return driver != nullptr ? driver : "";
 }
 
+bool WindowlessVideoDriver() {
+  const std::string driver = CurrentVideoDriver();
+  return driver == "offscreen" || driver == "dummy";
+}
+
 }  // namespace platform

@@ -8,4 +8,8 @@ namespace platform {
 // while SDL video has not started.
 std::string CurrentVideoDriver();
 
+// SDL runs on a driver that shows no window (offscreen or dummy, as headless
+// runs and tests do).
+bool WindowlessVideoDriver();
+
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using config::kMaxSettingsFileSize;
 using config::TIniFile;
 
 namespace {
@@ -274,6 +275,25 @@ TEST_F(IniFileTest, OnlyRegularFilesOfSaneSizeAreRead) {
   const TIniFile ini(path);
   EXPECT_EQ(ini.LoadError(), "");
   EXPECT_EQ(ini.ReadInteger("Config", "MoveKey", 0), 2);
+}
+
+// A file just under the limit grows on saving (CR LF, a blank line after each section): what
+// would no longer be read is not written, and the file stays as it was.
+TEST_F(IniFileTest, NothingIsSavedThatWouldBeTooLargeToReadBack) {
+  const fs::path path = dir_ / "mirsel.ini";
+  std::string text;
+  for (int i = 0; text.size() + 32 < kMaxSettingsFileSize; ++i)
+    text += "[s" + std::to_string(i) + "]\n";
+  std::ofstream(path, std::ios::binary) << text;
+  TIniFile ini(path);
+  ASSERT_EQ(ini.LoadError(), "");
+  ini.WriteInteger("Config", "MoveKey", 2);
+  ASSERT_GT(ini.Text().size(), kMaxSettingsFileSize);
+  std::string error;
+  EXPECT_FALSE(ini.UpdateFile(error));
+  EXPECT_EQ(error, "not saved: " + path.string() + " would be larger than 1 MB");
+  EXPECT_EQ(Slurp(path), text);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 // Saves over what players and launchers put in the file's place. `make` prepares the folder,

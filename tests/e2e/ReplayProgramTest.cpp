@@ -71,12 +71,16 @@ class ReplayProgramTest : public testing::Test {
     return script;
   }
 
-  // The script played headless and recorded again, with its checksums.
+  // The script played headless and recorded again, with its checksums. The
+  // script has no end record, so its replay is not verified (status 1); the
+  // recording made of it is whole.
   std::string RecordedBattle(uint32_t Frames) {
     Write("script.mrp", run::SerializeReplay(ScriptedBattle(Frames)));
     const TResult recorded =
         Mirsel("--headless --replay " + File("script.mrp") + " --record " + File("battle.mrp"));
-    EXPECT_EQ(recorded.Status, 0) << recorded.Output;
+    EXPECT_EQ(recorded.Status, 1) << recorded.Output;
+    EXPECT_NE(recorded.Output.find("(the recording was cut short"), std::string::npos)
+        << recorded.Output;
     return File("battle.mrp");
   }
 
@@ -172,17 +176,18 @@ TEST_F(ReplayProgramTest, ReplayFilesKeepWhatTheyHoldWhateverGoesWrong) {
       {"a failed start keeps the older replay",
        inBroken + Game + " --headless --frames 10 --record " + File("kept.mrp"), 1,
        "cannot load bitmap image/title.bmp"},
-      {"a cut last record plays up to it", Game + " --headless --replay " + File("cut.mrp"), 0,
+      {"a cut last record plays up to it, but the replay is not verified whole",
+       Game + " --headless --replay " + File("cut.mrp"), 1,
        "replayed 300 of 300 frames, 5 checksums matched (the recording was cut short"},
       {"a folder is not a replay", Game + " --headless --replay " + Dir.string(), 2,
        "is a directory"},
-      {"nor a place to record", Game + " --headless --frames 5 --record " + Dir.string(), 2,
+      {"nor a place to record", Game + " --headless --frames 5 --record " + Dir.string(), 1,
        "is a directory"},
       {"a full disk stops the recording, not the game",
        fullDisk + Game + " --headless --frames 600 --stats --record " + File("full.mrp") +
            " --screenshot 300:" + File("full.png"),
        1, "cannot write: File too large; the recording stops after "},
-      {"what it recorded plays", Game + " --headless --replay " + File("full.mrp"), 0,
+      {"what it recorded plays", Game + " --headless --replay " + File("full.mrp"), 1,
        "(the recording was cut short"},
   };
   for (const TCase& c : cases) {
@@ -206,6 +211,49 @@ TEST_F(ReplayProgramTest, ReplayFilesKeepWhatTheyHoldWhateverGoesWrong) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"battle.mrp", "broken", "cut.mrp", "full.mrp",
                                              "kept.mrp", "script.mrp"}));
+}
+
+// What can go wrong with a recording's name is found before the run, which
+// would otherwise be played to its end for nothing (these runs never end by
+// themselves); a link is followed to the file it leads to.
+TEST_F(ReplayProgramTest, RecordingsAreCheckedBeforeTheRunAndFollowLinks) {
+  const std::string endless = "timeout 60 " + Game + " --headless --frames 100000000 --record ";
+  const std::string tooLong = File(std::string(256, 'n').c_str());
+  const TResult refused = Shell(endless + tooLong);
+  EXPECT_EQ(refused.Status, 1) << refused.Output;
+  EXPECT_EQ(refused.Output, "mirsel: " + tooLong + ": cannot create: File name too long\n");
+
+  // The longest name there is still takes a recording.
+  const std::string longest = File(std::string(255, 'm').c_str());
+  fs::create_directory(Dir / "real");
+  fs::create_symlink("real/battle.mrp", Dir / "link.mrp");
+  for (const std::string& file : {longest, File("link.mrp")}) {
+    const TResult recorded = Mirsel("--headless --frames 30 --record " + file);
+    EXPECT_EQ(recorded.Status, 0) << file << ": " << recorded.Output;
+  }
+  EXPECT_TRUE(std::holds_alternative<run::TReplay>(run::LoadReplay(longest)));
+  EXPECT_TRUE(fs::is_symlink(Dir / "link.mrp"));
+  const auto loaded = run::LoadReplay(Dir / "real" / "battle.mrp");
+  ASSERT_TRUE(std::holds_alternative<run::TReplay>(loaded));
+  EXPECT_EQ(std::get<run::TReplay>(loaded).Frames.size(), 30u);
+}
+
+// Figures that never reach standard output are a failed run; a headless run
+// has no window whose size to complain about.
+TEST_F(ReplayProgramTest, AHeadlessRunSaysWhatWentWrongAndNothingElse) {
+  fs::create_directories(Dir / "game");
+  for (const char* folder : {"image", "sound", "music"})
+    fs::create_directory_symlink(fs::path(MIRSEL_RUN_DIR) / folder, Dir / "game" / folder);
+  std::ofstream(Dir / "game" / "mirsel.ini")
+      << "[Config]\nWindowSizeX=100000\nWindowSizeY=100000\n";
+  const TResult full =
+      Shell("cd '" + File("game") + "' && (" + Game + " --headless --frames 5 --stats >/dev/full)");
+  EXPECT_EQ(full.Status, 1) << full.Output;
+  EXPECT_EQ(full.Output, "mirsel: cannot write to standard output: No space left on device\n");
+  const TResult stats =
+      Shell("cd '" + File("game") + "' && " + Game + " --headless --frames 5 --stats");
+  EXPECT_EQ(stats.Status, 0) << stats.Output;
+  EXPECT_EQ(stats.Output.rfind("frames: 5\n", 0), 0u) << stats.Output;
 }
 
 TEST_F(ReplayProgramTest, AHangUpOrAQuitEndsARecordedRunInOrder) {

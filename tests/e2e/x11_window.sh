@@ -16,7 +16,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # pid and win.
 start_game() {
   printf '%s' "$1" > "$work/mirsel.ini"
-  (cd "$work" && exec "$run_dir/mirsel") &
+  (cd "$work" && exec "$run_dir/mirsel" 2>"$work/err") &
   pid=$!
   win=$(timeout 20 xdotool search --sync --onlyvisible --name '^MIRSEL$' | head -n 1) ||
     fail "no window titled MIRSEL"
@@ -53,6 +53,8 @@ check_window $'[Config]\r\nWindowSizeX=800\r\nWindowSizeY=600\r\n' 800 600
 check_window $'[Config]\r\nWindowSizeX=-5\r\nWindowSizeY=960\r\n' 640 480
 # Beyond what X can size a window to: the default window, never a crash.
 check_window $'[Config]\r\nWindowSizeX=32768\r\nWindowSizeY=32768\r\n' 640 480
+# The player is told why the window is not the size asked for.
+grep -q "cannot open a 32768 x 32768 window" "$work/err" || fail "no word on the window size: $(cat "$work/err")"
 check_window $'[Config]\r\nWindowSizeX=2147483647\r\nWindowSizeY=100000\r\n' 640 480
 # F4 without a window manager (as here): the borderless window covers the
 # whole display, and F4 again gives the window back as it was.

@@ -1,7 +1,8 @@
 // The game fed with replays it accepts: random but valid input for up to a
 // few hundred frames (flying, aiming, firing, the function keys, losing the
 // window), played headless through the run's own path. Any crash, sanitizer
-// report or divergence of a replay from itself is a fault.
+// report or run that does not end as a replay without an end record does is
+// a fault.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -97,6 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   platform::TApplication application;
   const int status = run::PlayRun(application, options, nullptr,
                                   std::make_unique<run::TReplayPlayer>(std::move(*accepted)));
-  if (status != 0) std::abort();
+  // The replay has no end record, so a whole run of it is reported cut short
+  // (status 1); without checksums it cannot diverge. Anything else is a fault.
+  if (status != run::kExitRunFailed) std::abort();
   return 0;
 }

@@ -82,6 +82,7 @@ TRecorded RecordTitleRun() {
 struct TPlayed {
   bool Diverged = false;
   bool Complete = false;
+  bool CutShort = false;
   uint32_t Frames = 0;
   uint64_t FinalChecksum = 0;
   int32_t Cursor = 0;
@@ -99,6 +100,7 @@ TPlayed Play(run::TReplay Replay) {
   for (int pass = 0; pass < 10000 && !driver.Application.Terminated(); ++pass) driver.Frame();
   TPlayed played{player.Diverged(),
                  player.Complete(),
+                 player.CutShort(),
                  player.Frames(),
                  run::GameStateChecksum(driver.Main()),
                  driver.Main().Title->Cursor,
@@ -122,6 +124,7 @@ TEST(ReplayTest, ARecordedRunPlaysBackIdentically) {
   const TPlayed played = Play(replay);
   EXPECT_FALSE(played.Diverged) << played.Report;
   EXPECT_TRUE(played.Complete) << played.Report;
+  EXPECT_FALSE(played.CutShort) << played.Report;
   EXPECT_EQ(played.Frames, replay.Frames.size());
   EXPECT_EQ(played.FinalChecksum, recorded.FinalChecksum);
   EXPECT_EQ(played.Cursor, recorded.Cursor);
@@ -145,6 +148,17 @@ TEST(ReplayTest, ALostFocusPausesTheReplayAsItPausedTheRun) {
   // instead of resuming: the state differs.
   for (auto& f : replay.Frames) f.Inactive = false;
   EXPECT_TRUE(Play(replay).Diverged);
+}
+
+TEST(ReplayTest, ARecordingWithoutItsEndPlaysButIsCutShort) {
+  run::TReplay replay = RecordTitleRun().Replay;
+  replay.Checksums.pop_back();
+  replay.Ended = false;
+  const TPlayed played = Play(replay);
+  EXPECT_FALSE(played.Diverged);
+  EXPECT_TRUE(played.Complete);
+  EXPECT_TRUE(played.CutShort);
+  EXPECT_NE(played.Report.find("cut short"), std::string::npos) << played.Report;
 }
 
 TEST(ReplayTest, ARecordingWithoutFramesEndsAtOnce) {

@@ -64,6 +64,7 @@ class MainFormTest : public QObject {
   void defaultsThenReset();
   void cancelAndCloseSaveNothing();
   void unwritableFileIsReported();
+  void fileTooLargeToReadBackIsNotSaved();
   void unreadableFileIsReportedAndDefaultsShown();
   void japaneseGlyphsAreDrawn();
   void memoShowsThreeWholeLines();
@@ -452,6 +453,26 @@ void MainFormTest::unwritableFileIsReported() {
   box->accept();
   QVERIFY(form.isVisible());
   QVERIFY(!QFile::exists(path));
+}
+
+void MainFormTest::fileTooLargeToReadBackIsNotSaved() {
+  // Read fine, but saved with CR LF and a blank line after each section it would pass the
+  // limit both programs read up to.
+  QByteArray text;
+  for (int i = 0; text.size() + 32 < 1024 * 1024; ++i) text += "[s" + QByteArray::number(i) + "]\n";
+  QFile file(IniPath());
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(text);
+  file.close();
+  TMainForm& form = Open(IniPath());
+  QVERIFY(!form.findChild<QMessageBox*>("ErrorMessage"));
+  QTest::mouseClick(form.findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+  auto* box = form.findChild<QMessageBox*>("ErrorMessage");
+  QVERIFY(box);
+  QVERIFY2(box->text().contains("larger than 1 MB"), qPrintable(box->text()));
+  QVERIFY(form.isVisible());
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll(), text);
 }
 
 void MainFormTest::unreadableFileIsReportedAndDefaultsShown() {

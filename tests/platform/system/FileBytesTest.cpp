@@ -1,0 +1,64 @@
+#include "platform/system/FileBytes.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileBytesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Dir =
+        fs::temp_directory_path() / ("mirsel_filebytes_" + std::to_string(std::random_device()()));
+    fs::create_directories(Dir);
+  }
+  void TearDown() override { fs::remove_all(Dir); }
+
+  fs::path Dir;
+};
+
+TEST_F(FileBytesTest, ARegularFileIsReadWhole) {
+  std::ofstream(Dir / "a.bmp", std::ios::binary) << std::string(70000, 'x') << "end";
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(platform::ReadFileBytes(Dir / "a.bmp", bytes, error)) << error;
+  EXPECT_EQ(bytes.size(), 70003u);
+  EXPECT_EQ(std::string(bytes.end() - 3, bytes.end()), "end");
+}
+
+// Each of these once hung the game at start or filled its memory.
+TEST_F(FileBytesTest, OnlyRegularFilesUnderTheCapAreRead) {
+  ASSERT_EQ(mkfifo((Dir / "pipe.bmp").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", Dir / "zero.wav");
+  fs::create_directory(Dir / "folder.bmp");
+  // Sparse: a huge size costs no disk.
+  std::ofstream(Dir / "huge.bmp", std::ios::binary) << "BM";
+  fs::resize_file(Dir / "huge.bmp", platform::DataFileMaxBytes + 1);
+  std::ofstream(Dir / "small.wav", std::ios::binary) << std::string((1 << 20) + 1, 'x');
+  struct TCase {
+    const char* Name;
+    uintmax_t Cap;
+    const char* Error;
+  } const cases[] = {
+      {"pipe.bmp", platform::DataFileMaxBytes, "a pipe, not a regular file"},
+      {"zero.wav", platform::DataFileMaxBytes, "a device, not a regular file"},
+      {"folder.bmp", platform::DataFileMaxBytes, "Is a directory"},
+      {"huge.bmp", platform::DataFileMaxBytes, "larger than 16 MiB"},
+      {"small.wav", 1 << 20, "larger than 1 MiB"},
+      {"missing.bmp", platform::DataFileMaxBytes, "No such file or directory"},
+  };
+  for (const TCase& c : cases) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_FALSE(platform::ReadFileBytes(Dir / c.Name, bytes, error, c.Cap)) << c.Name;
+    EXPECT_EQ(error, c.Error) << c.Name;
+  }
+}
+
+}  // namespace
