@@ -1,7 +1,5 @@
 #include "run/RunStats.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -10,6 +8,7 @@
 #include "game/GameBattle_Enemy.h"
 #include "game/GameBattle_Shot.h"
 #include "game/GameMain.h"
+#include "platform/system/ProcessMemory.h"
 
 namespace run {
 
@@ -53,14 +52,8 @@ std::string TRunStats::Report() const {
   text += "peak enemies: " + std::to_string(PeakEnemies) + "\n";
   text += "peak shots: " + std::to_string(PeakShots) + "\n";
   text += "peak effects: " + std::to_string(PeakEffects) + "\n";
-  text += "peak memory: " + std::to_string(PeakMemoryKiB()) + " KiB\n";
+  text += "peak memory: " + std::to_string(platform::PeakMemoryKiB()) + " KiB\n";
   return text;
-}
-
-int64_t PeakMemoryKiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;  // KiB on Linux
 }
 
 }  // namespace run

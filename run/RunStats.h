@@ -28,7 +28,4 @@ class TRunStats {
   std::vector<double> FrameTimes;
 };
 
-// The program's peak resident memory so far, in KiB.
-int64_t PeakMemoryKiB();
-
 }  // namespace run

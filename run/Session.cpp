@@ -7,18 +7,19 @@
 #include <variant>
 
 #include "config/ProgramFolder.h"
+#include "config/Utf8Path.h"
 #include "game/GameMain.h"
 #include "game/Main.h"
 #include "platform/system/Application.h"
 #include "platform/system/Clock.h"
 #include "platform/system/PngWriter.h"
 #include "platform/system/Random.h"
+#include "platform/system/Signals.h"
 #include "platform/video/DGCarad.h"
 #include "platform/video/VideoDriver.h"
 #include "run/CommandLine.h"
 #include "run/Headless.h"
 #include "run/Replay.h"
-#include "run/Signals.h"
 
 namespace run {
 
@@ -32,7 +33,7 @@ void Complain(const std::string& File, const std::string& Message) {
 // started in, which it may leave for its own folder.
 TRunOptions WithAbsolutePaths(TRunOptions Options) {
   const auto absolute = [](std::string& File) {
-    if (!File.empty()) File = std::filesystem::absolute(File).string();
+    if (!File.empty()) File = config::Utf8Of(std::filesystem::absolute(config::PathFromUtf8(File)));
   };
   absolute(Options.Record);
   absolute(Options.Replay);
@@ -48,7 +49,7 @@ bool AnyOption(const TRunOptions& Options) {
 bool OpenReplayFiles(const TRunOptions& Options, std::unique_ptr<TReplayRecorder>& Recorder,
                      std::unique_ptr<TReplayPlayer>& Player) {
   if (!Options.Replay.empty()) {
-    auto loaded = LoadReplay(Options.Replay);
+    auto loaded = LoadReplay(config::PathFromUtf8(Options.Replay));
     if (const auto* error = std::get_if<TReplayError>(&loaded)) {
       Complain(Options.Replay, error->Message);
       return false;
@@ -56,7 +57,7 @@ bool OpenReplayFiles(const TRunOptions& Options, std::unique_ptr<TReplayRecorder
     Player = std::make_unique<TReplayPlayer>(std::move(std::get<TReplay>(loaded)));
   }
   if (!Options.Record.empty()) {
-    auto writer = std::make_unique<TReplayWriter>(Options.Record);
+    auto writer = std::make_unique<TReplayWriter>(config::PathFromUtf8(Options.Record));
     if (!writer->Error().empty()) {
       Complain(Options.Record, writer->Error());
       return false;
@@ -162,8 +163,8 @@ void TRunSession::TakeScreenshots(game::TGameMain& GameMain) {
   for (const TScreenshotRequest& shot : Options.Screenshots) {
     if (shot.Frame != Frames_) continue;
     std::string error;
-    if (!platform::WritePng(shot.File, platform::BackBufferWidth, platform::BackBufferHeight,
-                            GameMain.DGCarad.ReadBackBuffer(), error)) {
+    if (!platform::WritePng(config::PathFromUtf8(shot.File), platform::BackBufferWidth,
+                            platform::BackBufferHeight, GameMain.DGCarad.ReadBackBuffer(), error)) {
       Complain(shot.File, "cannot write the screenshot: " + error);
       Failed = true;
     }
@@ -171,7 +172,7 @@ void TRunSession::TakeScreenshots(game::TGameMain& GameMain) {
 }
 
 int RunGame(const TRunOptions& Arguments) {
-  EndRunsOnSignals();
+  platform::EndRunsOnSignals();
   const TRunOptions options = WithAbsolutePaths(Arguments);
   std::unique_ptr<TReplayRecorder> recorder;
   std::unique_ptr<TReplayPlayer> player;

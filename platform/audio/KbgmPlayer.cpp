@@ -11,6 +11,7 @@
 
 #include "platform/audio/DDSD.h"
 #include "platform/audio/MidiCheck.h"
+#include "platform/audio/TuneFormat.h"
 
 namespace platform {
 
@@ -18,24 +19,16 @@ void TKbgmPlayer::TMusicFree::operator()(Mix_Music* Music) const {
   Mix_FreeMusic(Music);
 }
 
-namespace {
-
-// SDL_mixer plays MIDI through FluidSynth with a gain of 1.2 at its full music
-// volume, scaling with the volume.
-constexpr double MixerGainAtFullVolume = 1.2;
-
-}  // namespace
-
 TKbgmPlayer::TKbgmPlayer(TDDSD& DDSD) : Enabled(DDSD.Initialized()) {
   // Loads FluidSynth now rather than with the first tune; without a soundfont
   // this fails, and the first Load says why.
-  if (Enabled) Mix_Init(MIX_INIT_MID);
+  if (Enabled) Mix_Init(TuneFormat().MixerInit);
   SetVolume(Volume_);
 }
 
 void TKbgmPlayer::SetVolume(int Percent) {
   Volume_ = std::clamp(Percent, 0, 100);
-  const double volume = MIX_MAX_VOLUME * MasteredGain / MixerGainAtFullVolume * Volume_ / 100.0;
+  const double volume = MIX_MAX_VOLUME * TuneFormat().MasteredVolume * Volume_ / 100.0;
   // Kept by the mixer for every tune started later, fades included.
   if (Enabled) Mix_VolumeMusic(static_cast<int>(std::lround(volume)));
 }
@@ -48,13 +41,13 @@ TKbgmPlayer::~TKbgmPlayer() {
 
 bool TKbgmPlayer::Load(const std::string& Name) {
   if (!Enabled) return false;
-  const std::string fileName = Name + ".mid";
+  const std::string fileName = Name + TuneFormat().Extension;
   std::error_code error;
   if (!std::filesystem::is_regular_file(fileName, error)) return false;
   if (Current_ == Name) Stop(0);
   Tunes.erase(Name);
   std::string broken;
-  if (!CheckMidiFile(fileName, broken)) {
+  if (TuneFormat().Midi && !CheckMidiFile(fileName, broken)) {
     std::fprintf(stderr, "MIRSEL: cannot play music \"%s\" (%s); playing without it\n",
                  fileName.c_str(), broken.c_str());
     std::fflush(stderr);

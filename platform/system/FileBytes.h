@@ -12,4 +12,10 @@ namespace platform {
 bool ReadFileBytes(const std::filesystem::path& File, std::vector<uint8_t>& Bytes,
                    std::string& Error);
 
+// Reads a regular file whole, also one that still grows while it is read (a run being
+// recorded). Anything else is refused at once: a pipe without a writer would be waited for,
+// a device may never end. Error is "cannot open: <why>" or "cannot read: <why>".
+bool ReadRegularFileBytes(const std::filesystem::path& File, std::vector<uint8_t>& Bytes,
+                          std::string& Error);
+
 }  // namespace platform
