@@ -105,6 +105,8 @@ void TRunSession::Pump(game::TMainForm& Form, bool& Done) {
   const auto start = std::chrono::steady_clock::now();
   Form.AppIdle(Done);
   if (Frames_ != before) {
+    Stats.AddFrameStart(
+        std::chrono::duration<double, std::milli>(start.time_since_epoch()).count());
     Stats.AddFrame(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count());

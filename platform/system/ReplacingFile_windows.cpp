@@ -7,7 +7,6 @@
 #include <random>
 #include <system_error>
 
-#include "config/Utf8Path.h"
 #include "platform/system/ReplacingFile.h"
 
 namespace platform {
@@ -24,7 +23,10 @@ std::filesystem::path FolderOf(const std::filesystem::path& File) {
 std::filesystem::path HiddenName(const std::filesystem::path& Target) {
   char suffix[16];
   std::snprintf(suffix, sizeof suffix, ".%08x", std::random_device()());
-  return FolderOf(Target) / config::PathFromUtf8("." + config::Utf8Of(Target.filename()) + suffix);
+  std::filesystem::path name = ".";
+  name += Target.filename();
+  name += suffix;
+  return FolderOf(Target) / name;
 }
 
 HANDLE HandleOf(int Fd) {
