@@ -1,11 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// Opens a file for reading bytes, by its wide name on Windows (a folder under a Japanese user
+// name must open too); null with errno set when it cannot be opened.
+std::FILE* OpenBinaryFile(const std::filesystem::path& File);
 
 // Reads a whole file into Bytes. Returns false, with the reason in Error,
 // when it cannot be read.

@@ -34,6 +34,8 @@ class TReplacingFile {
  private:
   void Open();
   void Fail(const std::string& What, int Errno);
+  // A hidden name beside Target, most likely unused (creating it checks).
+  static std::filesystem::path HiddenName(const std::filesystem::path& Target);
 
   std::filesystem::path Target;
   std::filesystem::path Named;  // the hidden name while the file has one

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <random>
 
 namespace platform {
 
@@ -20,27 +19,7 @@ std::filesystem::path FolderOf(const std::filesystem::path& File) {
   return File.has_parent_path() ? File.parent_path() : std::filesystem::path(".");
 }
 
-// A hidden name beside Target, most likely unused (creating it checks).
-std::filesystem::path HiddenName(const std::filesystem::path& Target) {
-  char suffix[16];
-  std::snprintf(suffix, sizeof suffix, ".%08x", std::random_device()());
-  return FolderOf(Target) / ("." + Target.filename().string() + suffix);
-}
-
 }  // namespace
-
-TReplacingFile::TReplacingFile(std::filesystem::path ATarget) : Target(std::move(ATarget)) {
-  std::error_code error;
-  const auto status = std::filesystem::status(Target, error);
-  // Renaming over a folder fails, and over a device or a pipe it would replace it.
-  if (std::filesystem::is_directory(status)) {
-    Error_ = "cannot create: it is a directory";
-  } else if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    Error_ = "cannot create: it exists and is not a regular file";
-  } else {
-    Open();
-  }
-}
 
 TReplacingFile::~TReplacingFile() {
   if (Fd >= 0) close(Fd);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <random>
 #include <system_error>
 
 #include "platform/system/ReplacingFile.h"
@@ -14,20 +13,6 @@ namespace platform {
 namespace {
 
 constexpr int NameAttempts = 100;
-
-std::filesystem::path FolderOf(const std::filesystem::path& File) {
-  return File.has_parent_path() ? File.parent_path() : std::filesystem::path(".");
-}
-
-// A hidden name beside Target, most likely unused (creating it checks).
-std::filesystem::path HiddenName(const std::filesystem::path& Target) {
-  char suffix[16];
-  std::snprintf(suffix, sizeof suffix, ".%08x", std::random_device()());
-  std::filesystem::path name = ".";
-  name += Target.filename();
-  name += suffix;
-  return FolderOf(Target) / name;
-}
 
 HANDLE HandleOf(int Fd) {
   return reinterpret_cast<HANDLE>(_get_osfhandle(Fd));
@@ -42,18 +27,6 @@ bool MarkForDeletion(int Fd, bool Delete) {
 }
 
 }  // namespace
-
-TReplacingFile::TReplacingFile(std::filesystem::path ATarget) : Target(std::move(ATarget)) {
-  std::error_code error;
-  const auto status = std::filesystem::status(Target, error);
-  if (std::filesystem::is_directory(status)) {
-    Error_ = "cannot create: it is a directory";
-  } else if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    Error_ = "cannot create: it exists and is not a regular file";
-  } else {
-    Open();
-  }
-}
 
 TReplacingFile::~TReplacingFile() {
   if (Fd >= 0) _close(Fd);
