@@ -17,3 +17,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# pkg-config (pixman) looks only at the Windows libraries' own .pc files.
+set(ENV{PKG_CONFIG_LIBDIR} ${MIRSEL_WINDOWS_PREFIX}/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
+
+# One mirsel.exe with no DLLs beside it: the libraries and the compiler's runtime are linked
+# in. GUI subsystem, so that starting it from Explorer opens no console window; errors still
+# reach stderr when it is started from one, and a message box always.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+set(ZLIB_USE_STATIC_LIBS ON)

@@ -63,8 +63,8 @@ constexpr std::array kOptions = {
               return ParseScreenshotOption(value, options.Run);
             }},
     TOption{"--stats", "", "",
-            "print at the end: frames run, frame times (median, p99, max), peak enemies, shots "
-            "and effects, peak memory",
+            "print at the end: frames run, frame times (median, p99, max), frame intervals "
+            "(median, p99), peak enemies, shots and effects, peak memory",
             [](TCommandLine& options, std::string_view) {
               options.Run.Stats = true;
               return std::string();

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/system/Environment.h"
+#include "platform/video/DisplayPresence.h"
+
 namespace run {
 
 namespace {
@@ -16,7 +19,7 @@ void SetUnlessOneOf(const char* Name, const char* Value,
       if (allowed == current) return;
     }
   }
-  setenv(Name, Value, 1);
+  platform::SetEnvironment(Name, Value);
 }
 
 bool Named(const char* Variable) {
@@ -33,7 +36,7 @@ void UseHeadlessDrivers() {
   SetUnlessOneOf("SDL_RENDER_DRIVER", "software", {"software"});
   SetUnlessOneOf("SDL_FRAMEBUFFER_ACCELERATION", "0", {"0"});
   // SDL's software renderer imitates a 60 Hz retrace when asked for one.
-  setenv("SDL_RENDER_VSYNC", "0", 1);
+  platform::SetEnvironment("SDL_RENDER_VSYNC", "0");
 }
 
 bool SoundUnheard() {
@@ -43,7 +46,7 @@ bool SoundUnheard() {
 
 bool NoDisplay(std::string_view Driver) {
   if (Named("SDL_VIDEODRIVER")) return false;
-  if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) return true;
+  if (!platform::DisplayNamed()) return true;
   return Driver == "offscreen" || Driver == "dummy";
 }
 

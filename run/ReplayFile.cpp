@@ -1,13 +1,10 @@
 #include "run/ReplayFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <optional>
+
+#include "platform/system/FileBytes.h"
 
 namespace run {
 
@@ -159,13 +156,6 @@ std::vector<uint8_t> FrameBytes(const TFrameInput& Input) {
   return out.Data;
 }
 
-struct TDescriptor {
-  int Fd = -1;
-  ~TDescriptor() {
-    if (Fd >= 0) close(Fd);
-  }
-};
-
 TReplayError At(size_t Offset, const std::string& What) {
   return {What + " at byte " + std::to_string(Offset)};
 }
@@ -246,27 +236,9 @@ std::variant<TReplay, TReplayError> ParseReplay(std::span<const uint8_t> Bytes) 
 }
 
 std::variant<TReplay, TReplayError> LoadReplay(const std::filesystem::path& File) {
-  const auto failed = [](const char* What) {
-    return TReplayError{std::string(What) + ": " + std::strerror(errno)};
-  };
-  // Not blocking: a pipe without a writer must be refused, not waited for.
-  const TDescriptor file{open(File.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-  if (file.Fd < 0) return failed("cannot open");
-  struct stat info {};
-  if (fstat(file.Fd, &info) != 0) return failed("cannot read");
-  if (S_ISDIR(info.st_mode)) return TReplayError{"cannot read: it is a directory"};
-  if (!S_ISREG(info.st_mode)) return TReplayError{"cannot read: not a regular file"};
-  std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
-  size_t size = 0;
-  for (;;) {
-    if (size == bytes.size()) bytes.resize(size + 65536);  // the file may still grow
-    const ssize_t n = read(file.Fd, bytes.data() + size, bytes.size() - size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return failed("cannot read");
-    if (n == 0) break;
-    size += static_cast<size_t>(n);
-  }
-  bytes.resize(size);
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!platform::ReadRegularFileBytes(File, bytes, error)) return TReplayError{error};
   return ParseReplay(bytes);
 }
 

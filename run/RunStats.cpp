@@ -1,7 +1,5 @@
 #include "run/RunStats.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -10,6 +8,7 @@
 #include "game/GameBattle_Enemy.h"
 #include "game/GameBattle_Shot.h"
 #include "game/GameMain.h"
+#include "platform/system/ProcessMemory.h"
 
 namespace run {
 
@@ -43,6 +42,11 @@ void TRunStats::Sample(const game::TGameMain& GameMain) {
   PeakEffects = std::max(PeakEffects, static_cast<int32_t>(battle.Effect->Effects.size()));
 }
 
+void TRunStats::AddFrameStart(double Milliseconds) {
+  if (LastStart >= 0) FrameIntervals.push_back(Milliseconds - LastStart);
+  LastStart = Milliseconds;
+}
+
 std::string TRunStats::Report() const {
   std::vector<double> sorted = FrameTimes;
   std::sort(sorted.begin(), sorted.end());
@@ -50,17 +54,18 @@ std::string TRunStats::Report() const {
   text += "frame time median: " + Milliseconds(Percentile(sorted, 0.5)) + "\n";
   text += "frame time p99: " + Milliseconds(Percentile(sorted, 0.99)) + "\n";
   text += "frame time max: " + Milliseconds(sorted.empty() ? 0 : sorted.back()) + "\n";
+  // From one frame's start to the next: the pace in a window; a headless run does not wait.
+  if (!FrameIntervals.empty()) {
+    std::vector<double> intervals = FrameIntervals;
+    std::sort(intervals.begin(), intervals.end());
+    text += "frame interval median: " + Milliseconds(Percentile(intervals, 0.5)) + "\n";
+    text += "frame interval p99: " + Milliseconds(Percentile(intervals, 0.99)) + "\n";
+  }
   text += "peak enemies: " + std::to_string(PeakEnemies) + "\n";
   text += "peak shots: " + std::to_string(PeakShots) + "\n";
   text += "peak effects: " + std::to_string(PeakEffects) + "\n";
-  text += "peak memory: " + std::to_string(PeakMemoryKiB()) + " KiB\n";
+  text += "peak memory: " + std::to_string(platform::PeakMemoryKiB()) + " KiB\n";
   return text;
-}
-
-int64_t PeakMemoryKiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;  // KiB on Linux
 }
 
 }  // namespace run

@@ -16,6 +16,8 @@ class TRunStats {
  public:
   // One frame's compute time, from the pump's start to the picture presented.
   void AddFrame(double Milliseconds) { FrameTimes.push_back(Milliseconds); }
+  // When a frame started, in milliseconds of a steady clock: the pace frames keep.
+  void AddFrameStart(double Milliseconds);
   // The counts of the frame just run, for the peaks.
   void Sample(const game::TGameMain& GameMain);
 
@@ -26,9 +28,10 @@ class TRunStats {
   int32_t PeakShots = 0;
   int32_t PeakEffects = 0;
   std::vector<double> FrameTimes;
-};
+  std::vector<double> FrameIntervals;
 
-// The program's peak resident memory so far, in KiB.
-int64_t PeakMemoryKiB();
+ private:
+  double LastStart = -1;
+};
 
 }  // namespace run

@@ -9,18 +9,19 @@
 #include <variant>
 
 #include "config/ProgramFolder.h"
+#include "config/Utf8Path.h"
 #include "game/GameMain.h"
 #include "game/Main.h"
 #include "platform/system/Application.h"
 #include "platform/system/Clock.h"
 #include "platform/system/PngWriter.h"
 #include "platform/system/Random.h"
+#include "platform/system/Signals.h"
 #include "platform/video/DGCarad.h"
 #include "platform/video/VideoDriver.h"
 #include "run/CommandLine.h"
 #include "run/Headless.h"
 #include "run/Replay.h"
-#include "run/Signals.h"
 
 namespace run {
 
@@ -34,7 +35,7 @@ void Complain(const std::string& File, const std::string& Message) {
 // started in, which it may leave for its own folder.
 TRunOptions WithAbsolutePaths(TRunOptions Options) {
   const auto absolute = [](std::string& File) {
-    if (!File.empty()) File = std::filesystem::absolute(File).string();
+    if (!File.empty()) File = config::Utf8Of(std::filesystem::absolute(config::PathFromUtf8(File)));
   };
   absolute(Options.Record);
   absolute(Options.Replay);
@@ -53,7 +54,7 @@ bool AnyOption(const TRunOptions& Options) {
 int OpenReplayFiles(const TRunOptions& Options, std::unique_ptr<TReplayRecorder>& Recorder,
                     std::unique_ptr<TReplayPlayer>& Player) {
   if (!Options.Replay.empty()) {
-    auto loaded = LoadReplay(Options.Replay);
+    auto loaded = LoadReplay(config::PathFromUtf8(Options.Replay));
     if (const auto* error = std::get_if<TReplayError>(&loaded)) {
       Complain(Options.Replay, error->Message);
       return kExitUsage;
@@ -61,7 +62,7 @@ int OpenReplayFiles(const TRunOptions& Options, std::unique_ptr<TReplayRecorder>
     Player = std::make_unique<TReplayPlayer>(std::move(std::get<TReplay>(loaded)));
   }
   if (!Options.Record.empty()) {
-    auto writer = std::make_unique<TReplayWriter>(Options.Record);
+    auto writer = std::make_unique<TReplayWriter>(config::PathFromUtf8(Options.Record));
     if (!writer->Error().empty()) {
       Complain(Options.Record, writer->Error());
       return kExitRunFailed;
@@ -120,6 +121,8 @@ void TRunSession::Pump(game::TMainForm& Form, bool& Done) {
   const auto start = std::chrono::steady_clock::now();
   Form.AppIdle(Done);
   if (Frames_ != before) {
+    Stats.AddFrameStart(
+        std::chrono::duration<double, std::milli>(start.time_since_epoch()).count());
     Stats.AddFrame(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count());
@@ -180,8 +183,8 @@ void TRunSession::TakeScreenshots(game::TGameMain& GameMain) {
   for (const TScreenshotRequest& shot : Options.Screenshots) {
     if (shot.Frame != Frames_) continue;
     std::string error;
-    if (!platform::WritePng(shot.File, platform::BackBufferWidth, platform::BackBufferHeight,
-                            GameMain.DGCarad.ReadBackBuffer(), error)) {
+    if (!platform::WritePng(config::PathFromUtf8(shot.File), platform::BackBufferWidth,
+                            platform::BackBufferHeight, GameMain.DGCarad.ReadBackBuffer(), error)) {
       Complain(shot.File, "cannot write the screenshot: " + error);
       Failed = true;
     }
@@ -189,7 +192,7 @@ void TRunSession::TakeScreenshots(game::TGameMain& GameMain) {
 }
 
 int RunGame(const TRunOptions& Arguments) {
-  EndRunsOnSignals();
+  platform::EndRunsOnSignals();
   const TRunOptions options = WithAbsolutePaths(Arguments);
   std::unique_ptr<TReplayRecorder> recorder;
   std::unique_ptr<TReplayPlayer> player;

@@ -1,15 +1,19 @@
 // MIRSEL: the game program.
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "platform/system/ProgramArguments.h"
 #include "run/CommandLine.h"
 #include "run/Session.h"
 
 int main(int argc, char** argv) {
   // The command line is read before anything opens a window or a sound device.
-  const auto parsed = run::ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+  const std::vector<std::string> arguments = platform::ProgramArguments(argc, argv);
+  const auto parsed =
+      run::ParseCommandLine(std::vector<std::string_view>(arguments.begin(), arguments.end()));
   if (const auto* error = std::get_if<run::TCommandLineError>(&parsed)) {
     std::cerr << "mirsel: " << error->Message << "\nTry 'mirsel --help' for more information.\n";
     return run::kExitUsage;

@@ -9,6 +9,8 @@
 
 #include "platform/audio/DDSD.h"
 #include "platform/audio/MidiCheck.h"
+#include "platform/audio/TuneFormat.h"
+#include "platform/system/FileBytes.h"
 
 namespace platform {
 
@@ -29,7 +31,7 @@ void TKbgmPlayer::SetVolume(int Percent) {
 
 bool TKbgmPlayer::Load(const std::string& Name) {
   if (!Stream) return false;
-  const std::string fileName = Name + ".mid";
+  const std::string fileName = Name + TuneFormat().Extension;
   std::error_code error;
   const auto status = std::filesystem::status(fileName, error);
   if (!std::filesystem::exists(status)) return false;
@@ -40,8 +42,10 @@ bool TKbgmPlayer::Load(const std::string& Name) {
   // Opening a pipe would wait for a writer, and a device never ends.
   if (!std::filesystem::is_regular_file(status)) {
     broken = "not a regular file";
-  } else {
+  } else if (TuneFormat().Midi) {
     ReadMidiFile(fileName, bytes, broken);
+  } else {
+    ReadFileBytes(fileName, bytes, broken);
   }
   if (!broken.empty()) {
     std::fprintf(stderr, "MIRSEL: cannot play music \"%s\" (%s); playing without it\n",

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "config/Utf8Path.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Fatal.h"
 
@@ -106,7 +107,7 @@ void TApplication::HideCursor() {
 std::filesystem::path TApplication::ProgramFolder() {
   char* base = SDL_GetBasePath();
   if (base == nullptr) return {};
-  std::filesystem::path folder(base);
+  std::filesystem::path folder = config::PathFromUtf8(base);
   SDL_free(base);
   return folder;
 }

@@ -1,19 +1,12 @@
 #include "platform/system/Clock.h"
 
-#include <cerrno>
-#include <ctime>
+#include "platform/system/MonotonicTime.h"
 
 namespace platform {
 
 namespace {
 
 constexpr int64_t NsPerMs = 1'000'000;
-
-int64_t MonotonicNs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
 
 }  // namespace
 
@@ -36,12 +29,7 @@ double TSystemClock::MillisecondsUntil(uint32_t Due) const {
 }
 
 void TSystemClock::SleepUntil(uint32_t Due) {
-  const int64_t deadline = DueNs(Due, MonotonicNs());
-  timespec ts{};
-  ts.tv_sec = deadline / 1'000'000'000;
-  ts.tv_nsec = deadline % 1'000'000'000;
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-  }
+  SleepUntilNs(DueNs(Due, MonotonicNs()));
 }
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/video/DisplayPresence.h"
+
 namespace platform {
 
 namespace {
@@ -20,7 +22,7 @@ bool DisplayAvailable() {
   if (Headless(SDL_getenv("SDL_VIDEODRIVER"))) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver != nullptr) return !Headless(driver);
-  return SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+  return DisplayNamed();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,10 +13,20 @@ namespace platform {
 // device or a huge one by mistake is refused at once instead of filling memory.
 inline constexpr uintmax_t DataFileMaxBytes = 16 << 20;
 
+// Opens a file for reading bytes, by its wide name on Windows (a folder under a Japanese user
+// name must open too); null with errno set when it cannot be opened.
+std::FILE* OpenBinaryFile(const std::filesystem::path& File);
+
 // Reads a whole file into Bytes. Returns false, with the reason in Error,
 // when it cannot be read: only a regular file of at most MaxBytes is read (a
 // pipe would wait for a writer for ever, a device may never end).
 bool ReadFileBytes(const std::filesystem::path& File, std::vector<uint8_t>& Bytes,
                    std::string& Error, uintmax_t MaxBytes = DataFileMaxBytes);
+
+// Reads a regular file whole, also one that still grows while it is read (a run being
+// recorded). Anything else is refused at once: a pipe without a writer would be waited for,
+// a device may never end. Error is "cannot open: <why>" or "cannot read: <why>".
+bool ReadRegularFileBytes(const std::filesystem::path& File, std::vector<uint8_t>& Bytes,
+                          std::string& Error);
 
 }  // namespace platform

@@ -35,6 +35,12 @@ class TReplacingFile {
  private:
   void Open();
   void Fail(const std::string& What, int Errno);
+  // A hidden name beside Target, most likely unused (creating it checks), and
+  // no longer than the folder allows: a long name is shortened in it.
+  std::filesystem::path HiddenName() const;
+  // The longest file name the folder of File takes, as the system counts it.
+  static size_t NameMax(const std::filesystem::path& File);
+  static size_t NameLength(const std::filesystem::path& Name);
 
   std::filesystem::path Target;
   std::filesystem::path Named;  // the hidden name while the file has one

@@ -1,7 +1,7 @@
 #include "config/IniFile.h"
+#include "support/PosixFiles.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,7 +42,8 @@ class IniFileTest : public ::testing::Test {
   }
   std::vector<std::string> FolderEntries() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(dir_))
+      names.push_back(e.path().filename().string());
     return names;
   }
 
@@ -223,6 +224,7 @@ TEST_F(IniFileTest, UnreadableFileIsReportedAndNeverOverwritten) {
 }
 
 TEST_F(IniFileTest, SaveReplacesTheFileAndKeepsItsPermissions) {
+  MIRSEL_SKIP_WITHOUT_POSIX_FILES("permission bits");
   const fs::path path = Write("[Config]\nMoveKey=1\n");
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
   TIniFile ini(path);
@@ -239,21 +241,23 @@ struct RefusedCase {
   const char* what;
   std::function<void(const fs::path&)> make;
   const char* reason;
+  bool posixOnly = true;
 };
 
 TEST_F(IniFileTest, OnlyRegularFilesOfSaneSizeAreRead) {
   const RefusedCase cases[] = {
-      {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "pipe"},
+      {"a pipe", [](const fs::path& p) { ASSERT_TRUE(testing_support::MakeFifo(p)); }, "pipe"},
       {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
        "device"},
       {"over 1 MB",
        [](const fs::path& p) {
          std::ofstream(p, std::ios::binary) << "[Config]\n" << std::string(1024 * 1024, ';');
        },
-       "larger than 1 MB"},
+       "larger than 1 MB", false},
   };
   const fs::path path = dir_ / "mirsel.ini";
   for (const RefusedCase& c : cases) {
+    if (c.posixOnly && !testing_support::PosixFiles) continue;
     SCOPED_TRACE(c.what);
     fs::remove(path);
     c.make(path);
@@ -303,6 +307,8 @@ struct SaveCase {
   std::function<void(IniFileTest&)> make;
   const char* error;  // nullptr: saved
   std::function<void(IniFileTest&)> check;
+  // Links and permission bits (see PosixFiles.h).
+  bool posixOnly = true;
 };
 
 constexpr const char* kSaved = "[Config]\r\nMoveKey=2\r\n\r\n";
@@ -385,9 +391,11 @@ TEST_F(IniFileTest, SavesFollowLinksKeepReadOnlyFilesAndClearStaleTemporaries) {
                    (std::vector<std::string>{"mirsel.ini", "mirsel.ini.tmp.89abcdef",
                                              "mirsel.ini.tmp.notes", "other.ini.tmp.0badc0de"}));
          EXPECT_EQ(Slurp(dir(t) / "mirsel.ini"), kSaved);
-       }},
+       },
+       false},
   };
   for (const SaveCase& c : cases) {
+    if (c.posixOnly && !testing_support::PosixFiles) continue;
     SCOPED_TRACE(c.what);
     fs::remove_all(dir_);
     fs::create_directories(dir_);

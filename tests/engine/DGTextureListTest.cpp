@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/Display.h"
+#include "support/PosixFiles.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ TEST_F(TextureListTest, SharedByCountAndFreedByTheLastRelease) {
 }
 
 TEST_F(TextureListTest, NamesAreComparedExactly) {
+  MIRSEL_SKIP_WITHOUT_POSIX_FILES("file names that differ only in case");
   fs::copy_file(Folder / "cells.bmp", Folder / "CELLS.bmp");
   engine::TDGTextureEx* lower = List.LoadTexture(File(), "");
   engine::TDGTextureEx* upper = List.LoadTexture((Folder / "CELLS.bmp").string(), "");

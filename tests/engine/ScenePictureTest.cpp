@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/SXSceneEx.h"
+#include "platform/system/Environment.h"
 #include "platform/video/CpuCompositor.h"
 #include "support/Display.h"
 
@@ -23,9 +24,9 @@ class TRendererDisplay {
   explicit TRendererDisplay(const char* Driver) {
     const char* previous = std::getenv("SDL_RENDER_DRIVER");
     const std::string saved = previous != nullptr ? previous : "";
-    setenv("SDL_RENDER_DRIVER", Driver, 1);
+    platform::SetEnvironment("SDL_RENDER_DRIVER", Driver);
     Display = std::make_unique<testing_support::TDisplay>();
-    setenv("SDL_RENDER_DRIVER", saved.c_str(), 1);
+    platform::SetEnvironment("SDL_RENDER_DRIVER", saved.c_str());
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(Display->DGCarad.Renderer(), &info);
     Available = std::string(info.name) == Driver;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/system/Environment.h"
 #include "platform/video/DGCarad.h"
 #include "run/Replay.h"
 #include "support/GameDriver.h"
@@ -41,11 +42,11 @@ bool WaitsAfterFullScreenAndBack() {
 }
 
 TEST(HeadlessTest, AHeadlessReplayNeverWaitsForTheRetrace) {
-  unsetenv("SDL_RENDER_VSYNC");
+  platform::ClearEnvironment("SDL_RENDER_VSYNC");
   EXPECT_TRUE(WaitsAfterFullScreenAndBack()) << "the game as a player runs it waits";
   run::UseHeadlessDrivers();
   EXPECT_FALSE(WaitsAfterFullScreenAndBack());
-  unsetenv("SDL_RENDER_VSYNC");
+  platform::ClearEnvironment("SDL_RENDER_VSYNC");
 }
 
 }  // namespace

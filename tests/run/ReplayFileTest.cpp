@@ -1,12 +1,13 @@
 #include "run/ReplayFile.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <variant>
+
+#include "support/PosixFiles.h"
 
 namespace {
 
@@ -143,10 +144,11 @@ TEST(ReplayFileTest, TheWriterLeavesAnOlderFileAsItWasUntilTheRunStarts) {
 }
 
 TEST(ReplayFileTest, OnlyRegularFilesAreReplays) {
+  MIRSEL_SKIP_WITHOUT_POSIX_FILES("named pipes in the file system, nor /dev/zero");
   const auto folder = TempFile("mirsel_replay_folder_");
   std::filesystem::create_directory(folder);
   const auto pipe = folder / "pipe";
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  ASSERT_TRUE(testing_support::MakeFifo(pipe));
   struct TCase {
     std::filesystem::path File;
     const char* Reason;

@@ -19,6 +19,7 @@
 #include "game/GameBattle_Fighter.h"
 #include "game/GameBattle_Shot.h"
 #include "game/GameMain.h"
+#include "platform/system/ProcessMemory.h"
 #include "run/RunStats.h"
 #include "support/AutoPlayer.h"
 #include "support/GameDriver.h"
@@ -77,7 +78,7 @@ void Print(const char* Name, const TSoakFigures& F) {
       "effects %d, heap %.1f MiB after a third, %.1f MiB at most, peak RSS %lld MiB\n",
       Name, F.Frames, F.Battles, F.GamesOver, F.MaxLevel, F.PeakEnemies, F.PeakShots, F.PeakEffects,
       F.HeapAtThird / 1048576.0, F.PeakHeap / 1048576.0,
-      static_cast<long long>(run::PeakMemoryKiB() / 1024));
+      static_cast<long long>(platform::PeakMemoryKiB() / 1024));
 }
 
 // Plays Frames frames, at least until one game has ended back on the title.

@@ -5,6 +5,8 @@
 #include <random>
 #include <string>
 
+#include "support/PosixFiles.h"
+
 namespace testing_support {
 
 // A scratch folder to run the game in: links to the generated data of the
@@ -21,7 +23,12 @@ class TGameFolder {
     for (const char* folder : {"image", "sound", "music"}) {
       const std::string name(folder);
       if ((WithImages || name != "image") && (WithMusic || name != "music")) {
-        fs::create_directory_symlink(run / folder, Root / folder);
+        if (PosixFiles) {
+          fs::create_directory_symlink(run / folder, Root / folder);
+        } else {
+          // Links need rights a Windows account lacks: a copy (a few MB) does as well.
+          fs::copy(run / folder, Root / folder, fs::copy_options::recursive);
+        }
       }
     }
     if (!Ini.empty()) std::ofstream(Root / "mirsel.ini", std::ios::binary) << Ini;

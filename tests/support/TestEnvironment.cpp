@@ -5,6 +5,14 @@
 
 namespace {
 
+#ifdef _WIN32
+// Windows' C library has no setenv; _putenv_s changes the environment SDL reads as well.
+int setenv(const char* name, const char* value, int overwrite) {
+  if (!overwrite && std::getenv(name) != nullptr) return 0;
+  return _putenv_s(name, value);
+}
+#endif
+
 const bool EnvironmentSet = [] {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);

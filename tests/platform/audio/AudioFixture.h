@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/Environment.h"
+
 namespace audio_fixture {
 
 namespace fs = std::filesystem;
@@ -50,13 +52,13 @@ class TEnvGuard {
  public:
   TEnvGuard(const char* Name, const std::string& Value) : Name_(Name) {
     if (const char* old = std::getenv(Name)) Old = old;
-    ::setenv(Name, Value.c_str(), 1);
+    platform::SetEnvironment(Name, Value.c_str());
   }
   ~TEnvGuard() {
     if (Old) {
-      ::setenv(Name_.c_str(), Old->c_str(), 1);
+      platform::SetEnvironment(Name_.c_str(), Old->c_str());
     } else {
-      ::unsetenv(Name_.c_str());
+      platform::ClearEnvironment(Name_.c_str());
     }
   }
 

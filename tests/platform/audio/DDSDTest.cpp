@@ -155,7 +155,7 @@ TEST_F(DDSDTest, AMissingOrBrokenWaveEndsTheProgramNamingTheFile) {
           TDDSDWaveData wave(ddsd, path);
         },
         ::testing::ExitedWithCode(1),
-        ::testing::AllOf(::testing::HasSubstr("/" + std::string(bad.Name) + "\""),
+        ::testing::AllOf(::testing::HasSubstr(std::string(bad.Name) + "\""),
                          ::testing::HasSubstr(bad.Reason)))
         << bad.Name;
   }

@@ -1,4 +1,5 @@
 #include "platform/audio/KbgmPlayer.h"
+#include "platform/audio/TuneFormat.h"
 
 #include <SDL.h>
 #include <gmock/gmock.h>
@@ -39,7 +40,13 @@ double MsSince(Clock::time_point Start) {
 
 class KbgmPlayerTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
+  void SetUp() override {
+    // These tests write MIDI tunes and hear them through FluidSynth; the Windows player plays
+    // tunes rendered at build time instead (checked end to end by scripts/check-windows).
+    if (platform::TuneFormat().Midi == false)
+      GTEST_SKIP() << "Windows plays rendered tunes, not MIDI";
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  }
   void TearDown() override { SDL_Quit(); }
 
   // Writes <name>.mid and returns the name the player loads it under.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/audio/WaveDecoder.h"
+#include "platform/system/Environment.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ void Put32(std::vector<uint8_t>& B, size_t At, uint32_t V) {
 class WaveDecoderTest : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::SetEnvironment("SDL_AUDIODRIVER", "dummy");
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0);
     ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0);
   }

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace run {
+namespace platform {
 
 // Signals that end the game, set up once before it starts. SIGTERM and SIGINT
 // end a run in order (SDL turns them into a quit), with the recording
@@ -10,6 +10,10 @@ namespace run {
 // (SIGXFSZ) makes writes fail instead of killing the game, so a recording
 // stops there as on a full disk. Signals the parent chose to ignore, as nohup
 // does, stay ignored.
+//
+// Windows has none of these signals: there Ctrl+C and Ctrl+Break in the console the game was
+// started from end a run in order the same way, and closing that console ends it as Windows
+// ends any program.
 void EndRunsOnSignals();
 
-}  // namespace run
+}  // namespace platform

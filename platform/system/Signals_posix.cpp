@@ -1,9 +1,9 @@
-#include "run/Signals.h"
+#include "platform/system/Signals.h"
 
 #include <cerrno>
 #include <csignal>
 
-namespace run {
+namespace platform {
 
 namespace {
 
@@ -34,4 +34,4 @@ void EndRunsOnSignals() {
   SetUnlessChosen(SIGXFSZ, SIG_IGN);
 }
 
-}  // namespace run
+}  // namespace platform

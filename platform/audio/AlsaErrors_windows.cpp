@@ -1,0 +1,7 @@
+#include "platform/audio/AlsaErrors.h"
+
+namespace platform {
+
+void QuietAlsaErrors() {}
+
+}  // namespace platform

@@ -1,0 +1,10 @@
+#include "platform/audio/TuneFormat.h"
+
+namespace platform {
+
+const TTuneFormat& TuneFormat() {
+  static const TTuneFormat format{".ogg", false};
+  return format;
+}
+
+}  // namespace platform
