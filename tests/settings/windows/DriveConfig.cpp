@@ -1,0 +1,252 @@
+// Works the running Windows MIRSEL_Config from outside, as a player would, by window messages:
+// finds the dialog by its caption, checks its frame, layout, texts and tab order, hovers,
+// clicks, and takes its picture. Each argument is one step; the first failing step ends the
+// driver with status 1 and says why on stderr.
+//
+//   wait              the dialog is open: caption, 376 x 248 client, no system menu or sizing
+//   layout            every control at its place, with its caption
+//   tab-order         Tab walks the controls in the dialog's order from 設定中止
+//   hover:NAME        the mouse over NAME's free part shows its explanation in the memo
+//   click:NAME        a radio button, push button or key panel is clicked
+//   checked:NAME      NAME is the checked radio button of its group
+//   shot:FILE         the window with its frame, as a 24-bit BMP
+//   gone              the dialog has closed
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "settings/model/SettingsModel.h"
+#include "settings/windows/ControlId.h"
+#include "settings/windows/WideText.h"
+
+namespace {
+
+using settings::Controls;
+using settings::FindControl;
+using settings::TControlDef;
+using settings::TControlKind;
+
+struct Failure {
+  std::string what;
+};
+
+void Require(bool ok, const std::string& what) {
+  if (!ok) throw Failure{what};
+}
+
+void Pause(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+HWND FindDialog(int timeoutMs) {
+  const std::wstring title = settings::Widen(settings::kTitle);
+  for (int waited = 0; waited < timeoutMs; waited += 100) {
+    HWND hwnd = ::FindWindowW(nullptr, title.c_str());
+    if (hwnd && ::IsWindowVisible(hwnd)) return hwnd;
+    Pause(100);
+  }
+  return nullptr;
+}
+
+const TControlDef& Def(std::string_view name) {
+  const TControlDef* control = FindControl(name);
+  Require(control != nullptr, "no control " + std::string(name));
+  return *control;
+}
+
+HWND Control(HWND form, std::string_view name) {
+  HWND hwnd = ::GetDlgItem(form, settings::ControlId(Def(name).name));
+  Require(hwnd != nullptr, "no window for " + std::string(name));
+  return hwnd;
+}
+
+std::string TextOf(HWND hwnd) {
+  std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(
+      static_cast<size_t>(::GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  return settings::Narrow(text);
+}
+
+// The control's place in the form's client area.
+settings::TRect PlaceOf(HWND form, HWND control) {
+  RECT rect;
+  ::GetWindowRect(control, &rect);
+  ::MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&rect), 2);
+  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void Wait(HWND form) {
+  RECT client;
+  ::GetClientRect(form, &client);
+  Require(client.right == settings::kClientWidth && client.bottom == settings::kClientHeight,
+          "client area " + std::to_string(client.right) + "x" + std::to_string(client.bottom));
+  const auto style = static_cast<DWORD>(::GetWindowLongPtrW(form, GWL_STYLE));
+  Require((style & WS_CAPTION) == WS_CAPTION, "no caption bar");
+  Require(!(style & (WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)),
+          "system menu, sizing border or boxes");
+}
+
+void Layout(HWND form) {
+  for (const TControlDef& control : Controls()) {
+    const std::string name(control.name);
+    HWND hwnd = Control(form, name);
+    const settings::TRect want = settings::FormRect(control);
+    const settings::TRect got = PlaceOf(form, hwnd);
+    if (control.kind == TControlKind::Memo) {
+      // The memo's edit box lies inside the bevel the form draws at the memo's place.
+      Require(got.left > want.left && got.top > want.top &&
+                  got.left + got.width < want.left + want.width &&
+                  got.top + got.height < want.top + want.height,
+              name + " outside its place");
+    } else {
+      Require(got == want, name + " at " + std::to_string(got.left) + "," +
+                               std::to_string(got.top) + " " + std::to_string(got.width) + "x" +
+                               std::to_string(got.height));
+    }
+    const std::string caption = control.kind == TControlKind::Memo
+                                    ? settings::HoverText(name, "\r\n")
+                                    : std::string(control.caption);
+    Require(TextOf(hwnd) == caption, name + " reads \"" + TextOf(hwnd) + "\"");
+  }
+}
+
+void TabOrder(HWND form) {
+  const auto order = settings::TabOrder();
+  HWND at = Control(form, order.front());
+  for (size_t i = 1; i <= order.size(); ++i) {
+    at = ::GetNextDlgTabItem(form, at, FALSE);
+    const std::string_view want = order[i % order.size()];
+    Require(at == Control(form, want),
+            "Tab after " + std::string(order[i - 1]) + " is not " + std::string(want));
+  }
+}
+
+// The points the mouse goes to: a free part of each group box, a button's middle.
+POINT HoverPoint(std::string_view name) {
+  if (name == "MainForm") return {3, 190};
+  const settings::TRect rect = settings::FormRect(Def(name));
+  if (Def(name).kind == TControlKind::Group) {
+    return {rect.left + rect.width - 4, rect.top + rect.height - 5};
+  }
+  return {rect.left + rect.width / 2, rect.top + rect.height / 2};
+}
+
+void MoveMouse(HWND form, POINT at) {
+  ::ClientToScreen(form, &at);
+  ::SetCursorPos(at.x, at.y);
+}
+
+void Hover(HWND form, std::string_view name) {
+  // From another control first, so that the memo is seen to change.
+  MoveMouse(form, HoverPoint(name == "OKButton" ? "CancelButton" : "OKButton"));
+  Pause(300);
+  MoveMouse(form, HoverPoint(name));
+  const std::string want = settings::HoverText(name, "\r\n");
+  HWND memo = Control(form, "InfoMessage");
+  for (int i = 0; i < 30 && TextOf(memo) != want; ++i) Pause(100);
+  Require(TextOf(memo) == want,
+          "over " + std::string(name) + " the memo reads \"" + TextOf(memo) + "\"");
+}
+
+void Click(HWND form, std::string_view name) {
+  HWND hwnd = Control(form, name);
+  if (Def(name).kind == TControlKind::Panel) {
+    ::SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, 8));
+    ::SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(8, 8));
+  } else {
+    ::SendMessageW(hwnd, BM_CLICK, 0, 0);
+  }
+}
+
+void Checked(HWND form, std::string_view name) {
+  Require(::SendMessageW(Control(form, name), BM_GETCHECK, 0, 0) == BST_CHECKED,
+          std::string(name) + " is not checked");
+  const TControlDef& def = Def(name);
+  for (const TControlDef& other : Controls()) {
+    if (other.kind == TControlKind::Radio && other.parent == def.parent && other.name != name) {
+      Require(::SendMessageW(Control(form, other.name), BM_GETCHECK, 0, 0) == BST_UNCHECKED,
+              std::string(other.name) + " is checked as well");
+    }
+  }
+}
+
+void Shot(HWND form, const std::wstring& file) {
+  RECT rect;
+  ::GetWindowRect(form, &rect);
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  HDC screen = ::GetDC(nullptr);
+  HDC memory = ::CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = ::SelectObject(memory, bitmap);
+  ::BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+  ::GdiFlush();
+  const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
+  const DWORD size = stride * static_cast<DWORD>(height);
+  BITMAPFILEHEADER header{
+      0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0, 0,
+      sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+  std::ofstream out(std::filesystem::path(file), std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&header), sizeof header);
+  out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
+  out.write(static_cast<const char*>(bits), size);
+  ::SelectObject(memory, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(memory);
+  ::ReleaseDC(nullptr, screen);
+  Require(out.good(), "cannot write the picture");
+}
+
+void Gone() {
+  for (int i = 0; i < 100; ++i) {
+    if (!::FindWindowW(nullptr, settings::Widen(settings::kTitle).c_str())) return;
+    Pause(100);
+  }
+  Require(false, "the dialog is still open");
+}
+
+void Step(HWND form, const std::string& step) {
+  const size_t colon = step.find(':');
+  const std::string verb = step.substr(0, colon);
+  const std::string arg = colon == std::string::npos ? "" : step.substr(colon + 1);
+  if (verb == "wait") return Wait(form);
+  if (verb == "layout") return Layout(form);
+  if (verb == "tab-order") return TabOrder(form);
+  if (verb == "hover") return Hover(form, arg);
+  if (verb == "click") return Click(form, arg);
+  if (verb == "checked") return Checked(form, arg);
+  if (verb == "shot") return Shot(form, settings::Widen(arg));
+  if (verb == "gone") return Gone();
+  Require(false, "unknown step " + step);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  HWND form = FindDialog(60000);
+  if (!form) {
+    std::fprintf(stderr, "drive_MIRSEL_Config: no window titled %s\n", settings::kTitle.data());
+    return 1;
+  }
+  for (int i = 1; i < argc; ++i) {
+    const std::string step = settings::Narrow(argv[i]);
+    try {
+      Step(form, step);
+    } catch (const Failure& failure) {
+      std::fprintf(stderr, "drive_MIRSEL_Config: %s: %s\n", step.c_str(), failure.what.c_str());
+      return 1;
+    }
+    std::printf("drive_MIRSEL_Config: %s ok\n", step.c_str());
+    std::fflush(stdout);
+  }
+  return 0;
+}
