@@ -1,5 +1,6 @@
 #include "settings/windows/MainForm.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "settings/windows/ControlId.h"
@@ -14,8 +15,9 @@ constexpr wchar_t kClassName[] = L"MIRSEL_ConfigForm";
 constexpr UINT kShowPendingError = WM_APP + 1;
 
 // The window has a caption bar and a single fixed border, and no system menu: no icons in
-// its caption, no close box.
-constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
+// its caption, no close box. The form paints the button face under the group boxes, which draw
+// only their frames, so it does not clip its children.
+constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION;
 constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
 
 // Each memo text names the control it explains; over radio buttons and key panels, whose
@@ -46,38 +48,16 @@ const HoverHandler kClickHandlers[] = {
 
 // The memo's bevel is drawn by the form around the memo's place; the edit box lies inside it.
 constexpr int kBevel = 2;
+// A radio button's circle with the gap before its caption; the room a group box's frame leaves
+// each side of its caption; a push button's edge.
+constexpr int kRadioIndicator = 13 + 4;
+constexpr int kGroupCaptionInset = 8;
+constexpr int kButtonEdge = 4;
 
-bool IsFontInstalled(const std::wstring& family) {
-  LOGFONTW wanted{};
-  wanted.lfCharSet = DEFAULT_CHARSET;
-  if (family.size() >= LF_FACESIZE) return false;
-  family.copy(wanted.lfFaceName, family.size());
-  HDC screen = ::GetDC(nullptr);
-  bool found = false;
-  ::EnumFontFamiliesExW(
-      screen, &wanted,
-      [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) -> int {
-        *reinterpret_cast<bool*>(found) = true;
-        return 0;
-      },
-      reinterpret_cast<LPARAM>(&found), 0);
-  ::ReleaseDC(nullptr, screen);
-  return found;
-}
-
-// The first of the dialog's fonts the system has; without any of them, the Windows font is
-// asked for by name and Shift-JIS character set, and Windows puts a Japanese font of its own in
-// its place.
-std::wstring DialogFontFamily() {
-  for (const std::string_view family : FontFamilies()) {
-    std::wstring wide = Widen(family);
-    if (IsFontInstalled(wide)) return wide;
-  }
-  return Widen(FontFamilies().front());
-}
-
+// The dialog's font by its name and the Shift-JIS character set: where it is missing, Windows
+// (and Wine) put a Japanese font of their own in its place.
 HFONT CreateDialogFont() {
-  const std::wstring family = DialogFontFamily();
+  const std::wstring family = Widen(FontFamilies().front());
   return ::CreateFontW(-kFontPixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_DONTCARE, family.c_str());
@@ -182,12 +162,39 @@ HWND TMainForm::CreateControl(const TControlDef& control) {
       0, kind.cls, caption.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | kind.style, rect.left,
       rect.top, rect.width, rect.height, hwnd_,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control.name))), instance_, nullptr);
-  ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control)), FALSE);
   if (control.kind == TControlKind::Memo) {
     ::SendMessageW(hwnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
     shownInfo_ = HoverText(control.name, "\r\n");
   }
   return hwnd;
+}
+
+HFONT TMainForm::FontFor(const TControlDef& control) {
+  // Room for the caption beside a radio button's circle, inside a group box's frame or a
+  // button's edges.
+  int room = 0;
+  if (control.kind == TControlKind::Radio) room = control.width - kRadioIndicator;
+  if (control.kind == TControlKind::Group) room = control.width - 2 * kGroupCaptionInset;
+  if (control.kind == TControlKind::Button) room = control.width - 2 * kButtonEdge;
+  const std::wstring caption = Widen(control.caption);
+  if (room <= 0 || caption.empty()) return font_.get();
+  HDC screen = ::GetDC(nullptr);
+  HGDIOBJ old = ::SelectObject(screen, font_.get());
+  SIZE need{};
+  ::GetTextExtentPoint32W(screen, caption.c_str(), static_cast<int>(caption.size()), &need);
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(screen, &metrics);
+  ::SelectObject(screen, old);
+  ::ReleaseDC(nullptr, screen);
+  if (need.cx <= room) return font_.get();
+  // The font Windows put in the place of the dialog's own may draw a caption wider than the
+  // dialog was laid out for; that caption is narrowed rather than cut off.
+  LOGFONTW narrow{};
+  ::GetObjectW(font_.get(), sizeof narrow, &narrow);
+  narrow.lfWidth = std::max(1L, metrics.tmAveCharWidth * room / need.cx);
+  narrowFonts_.emplace_back(::CreateFontIndirectW(&narrow));
+  return narrowFonts_.back().get();
 }
 
 LRESULT CALLBACK TMainForm::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -59,6 +59,7 @@ class TMainForm {
 
   void BuildControls();
   HWND CreateControl(const TControlDef& control);
+  HFONT FontFor(const TControlDef& control);
   void OnCommand(int id, int code);
   void OnMouseOver(HWND over);
   void OnPaint();
@@ -79,6 +80,7 @@ class TMainForm {
   TSettingsModel model_;
   HINSTANCE instance_;
   Font font_;
+  std::vector<Font> narrowFonts_;
   HWND hwnd_ = nullptr;
   std::vector<HWND> controls_;  // by their place in Controls()
   std::string shownInfo_;

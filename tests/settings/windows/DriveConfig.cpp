@@ -1,7 +1,7 @@
 // Works the running Windows MIRSEL_Config from outside, as a player would, by window messages:
 // finds the dialog by its caption, checks its frame, layout, texts and tab order, hovers,
-// clicks, and takes its picture. Each argument is one step; the first failing step ends the
-// driver with status 1 and says why on stderr.
+// clicks, and takes its picture. Each argument is one step; the first failing step closes the
+// dialog without saving and ends the driver with status 1, saying why on stderr.
 //
 //   wait              the dialog is open: caption, 376 x 248 client, no system menu or sizing
 //   layout            every control at its place, with its caption
@@ -67,10 +67,12 @@ HWND Control(HWND form, std::string_view name) {
   return hwnd;
 }
 
+// Asked of the control itself: the system keeps no copy of an edit box's text.
 std::string TextOf(HWND hwnd) {
-  std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(hwnd)) + 1, L'\0');
-  text.resize(
-      static_cast<size_t>(::GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  std::wstring text(static_cast<size_t>(::SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+  const LRESULT length =
+      ::SendMessageW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(length));
   return settings::Narrow(text);
 }
 
@@ -117,15 +119,33 @@ void Layout(HWND form) {
   }
 }
 
+// Tab goes from group to group, as Windows does in every dialog (the arrow keys move within a
+// group of radio buttons): the dialog's tab order with each group's radio buttons as one stop.
+std::vector<std::string_view> TabStops(const std::vector<std::string_view>& names) {
+  std::vector<std::string_view> stops;
+  for (const std::string_view name : names) {
+    const TControlDef& def = Def(name);
+    const std::string_view stop = def.kind == TControlKind::Radio ? def.parent : def.name;
+    if (stops.empty() || stops.back() != stop) stops.push_back(stop);
+  }
+  return stops;
+}
+
 void TabOrder(HWND form) {
   const auto order = settings::TabOrder();
-  HWND at = Control(form, order.front());
-  for (size_t i = 1; i <= order.size(); ++i) {
+  std::vector<std::string_view> walked;
+  HWND first = Control(form, order.front());
+  HWND at = first;
+  do {
+    walked.push_back(
+        settings::Controls()[static_cast<size_t>(::GetDlgCtrlID(at) - settings::kFirstControlId)]
+            .name);
     at = ::GetNextDlgTabItem(form, at, FALSE);
-    const std::string_view want = order[i % order.size()];
-    Require(at == Control(form, want),
-            "Tab after " + std::string(order[i - 1]) + " is not " + std::string(want));
-  }
+    Require(at != nullptr && walked.size() <= order.size(), "Tab walks off the dialog");
+  } while (at != first);
+  std::string seen;
+  for (const std::string_view name : walked) seen.append(" ").append(name);
+  Require(TabStops(walked) == TabStops({order.begin(), order.end()}), "Tab walks" + seen);
 }
 
 // The points the mouse goes to: a free part of each group box, a button's middle.
@@ -243,6 +263,8 @@ int wmain(int argc, wchar_t** argv) {
       Step(form, step);
     } catch (const Failure& failure) {
       std::fprintf(stderr, "drive_MIRSEL_Config: %s: %s\n", step.c_str(), failure.what.c_str());
+      // Closed as 設定中止 closes it, so that nothing waits for the dialog.
+      ::PostMessageW(form, WM_CLOSE, 0, 0);
       return 1;
     }
     std::printf("drive_MIRSEL_Config: %s ok\n", step.c_str());
