@@ -9,11 +9,13 @@
 //   hover:NAME        the mouse over NAME's free part shows its explanation in the memo
 //   click:NAME        a radio button, push button or key panel is clicked
 //   checked:NAME      NAME is the checked radio button of its group
-//   shot:FILE         the window with its frame, as a 24-bit BMP
+//   shot:FILE         the window with its frame, as a PNG
 //   gone              the dialog has closed
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -197,6 +199,57 @@ void Checked(HWND form, std::string_view name) {
   }
 }
 
+uint32_t Crc32(const std::string& bytes) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (const char c : bytes) {
+    crc ^= static_cast<uint8_t>(c);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void PutBigEndian(std::string& out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+void PutChunk(std::string& png, const char* type, const std::string& data) {
+  PutBigEndian(png, static_cast<uint32_t>(data.size()));
+  const std::string body = type + data;
+  png += body;
+  PutBigEndian(png, Crc32(body));
+}
+
+// A PNG of RGB rows, its image data stored uncompressed: a picture for people to look at, made
+// without a library.
+std::string Png(int width, int height, const std::string& rows) {
+  std::string header;
+  PutBigEndian(header, static_cast<uint32_t>(width));
+  PutBigEndian(header, static_cast<uint32_t>(height));
+  header += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
+  std::string z = "\x78\x01";
+  uint32_t a = 1, b = 0;
+  for (const char c : rows) {
+    a = (a + static_cast<uint8_t>(c)) % 65521;
+    b = (b + a) % 65521;
+  }
+  for (size_t at = 0; at < rows.size() || at == 0; at += 65535) {
+    const size_t n = std::min<size_t>(65535, rows.size() - at);
+    z += static_cast<char>(at + n >= rows.size() ? 1 : 0);
+    z += static_cast<char>(n & 0xFF);
+    z += static_cast<char>(n >> 8);
+    z += static_cast<char>(~n & 0xFF);
+    z += static_cast<char>((~n >> 8) & 0xFF);
+    z.append(rows, at, n);
+  }
+  PutBigEndian(z, (b << 16) | a);
+  std::string png = "\x89PNG\r\n\x1a\n";
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "IDAT", z);
+  PutChunk(png, "IEND", "");
+  return png;
+}
+
+// The window with its frame as the screen shows it.
 void Shot(HWND form, const std::wstring& file) {
   RECT rect;
   ::GetWindowRect(form, &rect);
@@ -204,25 +257,28 @@ void Shot(HWND form, const std::wstring& file) {
   HDC screen = ::GetDC(nullptr);
   HDC memory = ::CreateCompatibleDC(screen);
   BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
   HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = ::SelectObject(memory, bitmap);
   ::BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
   ::GdiFlush();
-  const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
-  const DWORD size = stride * static_cast<DWORD>(height);
-  BITMAPFILEHEADER header{
-      0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0, 0,
-      sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
-  std::ofstream out(std::filesystem::path(file), std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&header), sizeof header);
-  out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
-  out.write(static_cast<const char*>(bits), size);
+  const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+  std::string rows;
+  for (int y = 0; y < height; ++y) {
+    rows += '\0';  // no filter
+    const auto* row = static_cast<const uint8_t*>(bits) + stride * static_cast<size_t>(y);
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* bgr = row + 3 * x;
+      rows += {static_cast<char>(bgr[2]), static_cast<char>(bgr[1]), static_cast<char>(bgr[0])};
+    }
+  }
   ::SelectObject(memory, old);
   ::DeleteObject(bitmap);
   ::DeleteDC(memory);
   ::ReleaseDC(nullptr, screen);
+  std::ofstream out(std::filesystem::path(file), std::ios::binary);
+  out << Png(width, height, rows);
   Require(out.good(), "cannot write the picture");
 }
 
