@@ -29,17 +29,8 @@ bool IsTemporaryOf(const std::string& name, const std::string& file) {
   return true;
 }
 
-}  // namespace
-
-std::string PathText(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
-std::string TooLarge() {
-  return "larger than " + std::to_string(kMaxIniFileSize / (1024 * 1024)) + " MB";
-}
-
+// The file a save replaces: a symbolic link is followed to its end, so that links made by
+// players or by a launcher keep pointing at the settings.
 std::optional<std::filesystem::path> FollowLinks(std::filesystem::path path, std::string& error) {
   for (int hops = 0; hops < 40; ++hops) {
     std::error_code ec;
@@ -55,10 +46,7 @@ std::optional<std::filesystem::path> FollowLinks(std::filesystem::path path, std
   return std::nullopt;
 }
 
-std::filesystem::path FolderOf(const std::filesystem::path& path) {
-  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-}
-
+// A name beside the file that no other save is using at the same moment.
 std::filesystem::path TemporaryName(const std::filesystem::path& path) {
   std::random_device device;
   const unsigned tag = device();
@@ -70,8 +58,9 @@ std::filesystem::path TemporaryName(const std::filesystem::path& path) {
   return tmp;
 }
 
-// A save takes milliseconds, so a temporary file untouched for minutes is abandoned; a younger
-// one may belong to a save running right now in another program and is left alone.
+// Removes the temporary files that saves killed half-way left beside the file. A save takes
+// milliseconds, so one untouched for minutes is abandoned; a younger one may belong to a save
+// running right now in another program and is left alone.
 void RemoveStaleTemporaries(const std::filesystem::path& path) {
   const std::string file = PathText(path.filename());
   const auto cutoff = std::filesystem::file_time_type::clock::now() - kStaleTemporaryAge;
@@ -83,6 +72,44 @@ void RemoveStaleTemporaries(const std::filesystem::path& path) {
     const auto written = entry.last_write_time(ignored);
     if (!ignored && written < cutoff) std::filesystem::remove(entry.path(), ignored);
   }
+}
+
+}  // namespace
+
+std::string PathText(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+std::string TooLarge() {
+  return "larger than " + std::to_string(kMaxIniFileSize / (1024 * 1024)) + " MB";
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+bool ReplaceWholeFile(const std::filesystem::path& path, std::string_view text,
+                      std::string& error) {
+  std::string reason;
+  const auto fail = [&] {
+    error = "cannot write " + PathText(path) + ": " + reason;
+    return false;
+  };
+  const std::optional<std::filesystem::path> target = FollowLinks(path, reason);
+  if (!target) return fail();
+  if (IsReadOnlyFile(*target)) {
+    error = PathText(path) + " is read-only";
+    return false;
+  }
+  RemoveStaleTemporaries(*target);
+  const std::filesystem::path tmp = TemporaryName(*target);
+  if (!WriteNewFile(tmp, text, *target, reason) || !MoveOver(tmp, *target, reason)) {
+    std::error_code ec;
+    std::filesystem::remove(tmp, ec);
+    return fail();
+  }
+  return true;
 }
 
 }  // namespace config

@@ -20,25 +20,26 @@ inline constexpr uintmax_t kMaxIniFileSize = 1024 * 1024;
 bool ReadWholeFile(const std::filesystem::path& path, std::string& text, std::string& error);
 
 // Replaces the file by `text` through a temporary file beside it, made durable before it takes
-// the file's place, so that neither an interrupted save nor a power cut leaves a broken file.
-// A read-only file is never replaced. False with `error` (naming the file) when not written.
+// the file's place, so that neither an interrupted save nor a power cut leaves a broken file. A
+// symbolic link is followed and the file it leads to is replaced; temporary files that earlier
+// saves left behind minutes ago are removed. A read-only file is never replaced. False with
+// `error` (naming the file) when not written.
 bool ReplaceWholeFile(const std::filesystem::path& path, std::string_view text, std::string& error);
 
 // The path as UTF-8 text, for messages, whatever the system's own encoding of names.
 std::string PathText(const std::filesystem::path& path);
-
 std::string TooLarge();
-
-// The file a save replaces: a symbolic link is followed to its end, so that links made by
-// players or by a launcher keep pointing at the settings.
-std::optional<std::filesystem::path> FollowLinks(std::filesystem::path path, std::string& error);
-
 std::filesystem::path FolderOf(const std::filesystem::path& path);
 
-// A name beside the file ("<file>.tmp.<8 hex digits>") that no other save is using right now.
-std::filesystem::path TemporaryName(const std::filesystem::path& path);
-
-// Removes the temporary files that saves killed half-way left beside the file.
-void RemoveStaleTemporaries(const std::filesystem::path& path);
+// What ReplaceWholeFile asks of each system. A read-only file: an existing regular file this
+// user may not or should not write.
+bool IsReadOnlyFile(const std::filesystem::path& path);
+// Writes a new file whole and waits until its data are on the disk; it takes the place of
+// `replaced` next, whose permissions it keeps where the system has them.
+bool WriteNewFile(const std::filesystem::path& path, std::string_view text,
+                  const std::filesystem::path& replaced, std::string& reason);
+// Puts `from` in the place of `to` in one step that lasts.
+bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to,
+              std::string& reason);
 
 }  // namespace config

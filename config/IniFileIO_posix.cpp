@@ -126,37 +126,29 @@ bool SyncFolder(const std::filesystem::path& folder, std::string& error) {
 
 }  // namespace
 
-bool ReplaceWholeFile(const std::filesystem::path& path, std::string_view text,
-                      std::string& error) {
-  std::string reason;
-  const auto fail = [&] {
-    error = "cannot write " + PathText(path) + ": " + reason;
-    return false;
-  };
-  const std::optional<std::filesystem::path> target = FollowLinks(path, reason);
-  if (!target) return fail();
+bool IsReadOnlyFile(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && IsReadOnly(path, info);
+}
+
+// The new file keeps the old one's mode; a first file gets the usual ones.
+bool WriteNewFile(const std::filesystem::path& path, std::string_view text,
+                  const std::filesystem::path& replaced, std::string& reason) {
   struct stat old {};
-  const bool exists = ::stat(target->c_str(), &old) == 0;
-  if (exists && S_ISREG(old.st_mode) && IsReadOnly(*target, old)) {
-    error = PathText(path) + " is read-only";
-    return false;
-  }
-  RemoveStaleTemporaries(*target);
-  const std::filesystem::path tmp = TemporaryName(*target);
-  const std::optional<mode_t> mode =
-      exists && S_ISREG(old.st_mode) ? std::optional<mode_t>(old.st_mode & 07777) : std::nullopt;
+  const bool exists = ::stat(replaced.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  return WriteDurably(path, text,
+                      exists ? std::optional<mode_t>(old.st_mode & 07777) : std::nullopt, reason);
+}
+
+bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to,
+              std::string& reason) {
   std::error_code ec;
-  if (!WriteDurably(tmp, text, mode, reason)) {
-    std::filesystem::remove(tmp, ec);
-    return fail();
-  }
-  std::filesystem::rename(tmp, *target, ec);
+  std::filesystem::rename(from, to, ec);
   if (ec) {
     reason = ec.message();
-    std::filesystem::remove(tmp, ec);
-    return fail();
+    return false;
   }
-  return SyncFolder(FolderOf(*target), reason) || fail();
+  return SyncFolder(FolderOf(to), reason);
 }
 
 }  // namespace config

@@ -100,35 +100,25 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& text, std::st
   return true;
 }
 
-bool ReplaceWholeFile(const std::filesystem::path& path, std::string_view text,
-                      std::string& error) {
-  std::string reason;
-  const auto fail = [&] {
-    error = "cannot write " + PathText(path) + ": " + reason;
-    return false;
-  };
-  const std::optional<std::filesystem::path> target = FollowLinks(path, reason);
-  if (!target) return fail();
-  const DWORD attributes = ::GetFileAttributesW(target->c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-      (attributes & FILE_ATTRIBUTE_READONLY)) {
-    error = PathText(path) + " is read-only";
-    return false;
+bool IsReadOnlyFile(const std::filesystem::path& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+         (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+bool WriteNewFile(const std::filesystem::path& path, std::string_view text,
+                  const std::filesystem::path&, std::string& reason) {
+  return WriteDurably(path, text, reason);
+}
+
+// Write-through: the move is on the disk when it returns.
+bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to,
+              std::string& reason) {
+  if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return true;
   }
-  RemoveStaleTemporaries(*target);
-  const std::filesystem::path tmp = TemporaryName(*target);
-  if (!WriteDurably(tmp, text, reason)) {
-    ::DeleteFileW(tmp.c_str());
-    return fail();
-  }
-  // Write-through: the move is on the disk when it returns.
-  if (!::MoveFileExW(tmp.c_str(), target->c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    reason = LastErrorText();
-    ::DeleteFileW(tmp.c_str());
-    return fail();
-  }
-  return true;
+  reason = LastErrorText();
+  return false;
 }
 
 }  // namespace config
