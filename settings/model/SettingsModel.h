@@ -53,6 +53,9 @@ TRect FormRect(const TControlDef& control);
 // at 設定中止; key panels and the memo take no focus.
 std::span<const std::string_view> TabOrder();
 
+// The memo shows an explanation of at most this many lines whole.
+inline constexpr int kInfoLines = 3;
+
 // What the memo shows while the mouse is over `name` ("MainForm" for the free area), its lines
 // joined by `lineBreak`. Empty for the radio buttons and key panels: over them the memo keeps
 // whatever it shows.

@@ -54,10 +54,35 @@ constexpr int kRadioIndicator = 13 + 4;
 constexpr int kGroupCaptionInset = 8;
 constexpr int kButtonEdge = 4;
 
-// The dialog's font by its name and the Shift-JIS character set: where it is missing, Windows
-// (and Wine) put a Japanese font of their own in its place.
+bool IsFontInstalled(const std::wstring& family) {
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  if (family.size() >= LF_FACESIZE) return false;
+  family.copy(wanted.lfFaceName, family.size());
+  HDC screen = ::GetDC(nullptr);
+  bool found = false;
+  ::EnumFontFamiliesExW(
+      screen, &wanted,
+      [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) -> int {
+        *reinterpret_cast<bool*>(found) = true;
+        return 0;
+      },
+      reinterpret_cast<LPARAM>(&found), 0);
+  ::ReleaseDC(nullptr, screen);
+  return found;
+}
+
+// The dialog's font where the system has it, else its metric twin IPA P Gothic where that is
+// installed (Wine on Linux); without either, the Windows font is asked for by its name and the
+// Shift-JIS character set, and Windows puts a Japanese font of its own in its place.
 HFONT CreateDialogFont() {
-  const std::wstring family = Widen(FontFamilies().front());
+  std::wstring family = Widen(FontFamilies().front());
+  for (const std::string_view name : FontFamilies()) {
+    if (IsFontInstalled(Widen(name))) {
+      family = Widen(name);
+      break;
+    }
+  }
   return ::CreateFontW(-kFontPixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_DONTCARE, family.c_str());
@@ -171,6 +196,7 @@ HWND TMainForm::CreateControl(const TControlDef& control) {
 }
 
 HFONT TMainForm::FontFor(const TControlDef& control) {
+  if (control.kind == TControlKind::Memo) return MemoFont(control.height - 2 * kBevel);
   // Room for the caption beside a radio button's circle, inside a group box's frame or a
   // button's edges.
   int room = 0;
@@ -194,6 +220,25 @@ HFONT TMainForm::FontFor(const TControlDef& control) {
   ::GetObjectW(font_.get(), sizeof narrow, &narrow);
   narrow.lfWidth = std::max(1L, metrics.tmAveCharWidth * room / need.cx);
   narrowFonts_.emplace_back(::CreateFontIndirectW(&narrow));
+  return narrowFonts_.back().get();
+}
+
+HFONT TMainForm::MemoFont(int height) {
+  HDC screen = ::GetDC(nullptr);
+  HGDIOBJ old = ::SelectObject(screen, font_.get());
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(screen, &metrics);
+  ::SelectObject(screen, old);
+  ::ReleaseDC(nullptr, screen);
+  if (metrics.tmHeight * kInfoLines <= height) return font_.get();
+  // The dialog's font spaces its lines 12 pixels apart; a font put in its place that spaces
+  // them wider would cut the third line of an explanation off. Its lines are 12 pixels high
+  // instead, glyphs and gaps together.
+  LOGFONTW cell{};
+  ::GetObjectW(font_.get(), sizeof cell, &cell);
+  cell.lfHeight = height / kInfoLines;
+  cell.lfWidth = 0;
+  narrowFonts_.emplace_back(::CreateFontIndirectW(&cell));
   return narrowFonts_.back().get();
 }
 

@@ -60,6 +60,7 @@ class TMainForm {
   void BuildControls();
   HWND CreateControl(const TControlDef& control);
   HFONT FontFor(const TControlDef& control);
+  HFONT MemoFont(int height);
   void OnCommand(int id, int code);
   void OnMouseOver(HWND over);
   void OnPaint();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -276,7 +277,10 @@ TEST(SettingsDialog, HoverTexts) {
       {"OKButton", "○設定完了\r\n上記の設定を保存し、このウィンドウを閉じます。"},
       {"CancelButton", "○設定中止\r\n上記の設定を保存せず、このウィンドウを閉じます。"},
   };
-  for (const auto& [name, text] : cases) EXPECT_EQ(settings::HoverText(name, "\r\n"), text) << name;
+  for (const auto& [name, text] : cases) {
+    EXPECT_EQ(settings::HoverText(name, "\r\n"), text) << name;
+    EXPECT_LT(std::count(text.begin(), text.end(), '\n'), settings::kInfoLines) << name;
+  }
   // The memo's first text is the free area's; radio buttons and panels explain nothing.
   EXPECT_EQ(settings::FindControl("InfoMessage")->caption, settings::HoverText("MainForm", "\n"));
   for (const settings::TControlDef& control : settings::Controls()) {

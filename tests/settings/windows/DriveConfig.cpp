@@ -6,7 +6,7 @@
 //   wait              the dialog is open: caption, 376 x 248 client, no system menu or sizing
 //   layout            every control at its place, with its caption
 //   tab-order         Tab walks the controls in the dialog's order from 設定中止
-//   hover:NAME        the mouse over NAME's free part shows its explanation in the memo
+//   hover:NAME        the mouse over NAME's free part shows its explanation in the memo, whole
 //   click:NAME        a radio button, push button or key panel is clicked
 //   checked:NAME      NAME is the checked radio button of its group
 //   shot:FILE         the window with its frame, as a PNG
@@ -165,6 +165,22 @@ void MoveMouse(HWND form, POINT at) {
   ::SetCursorPos(at.x, at.y);
 }
 
+// The memo's last line lies whole inside the memo, spaced as the lines before it.
+void RequireWholeLines(HWND memo) {
+  const auto lines = static_cast<int>(::SendMessageW(memo, EM_GETLINECOUNT, 0, 0));
+  if (lines < 2) return;
+  const auto top = [memo](int line) {
+    const LRESULT first = ::SendMessageW(memo, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+    return static_cast<int>(HIWORD(::SendMessageW(memo, EM_POSFROMCHAR, first, 0)));
+  };
+  const int bottom = 2 * top(lines - 1) - top(lines - 2);
+  RECT client;
+  ::GetClientRect(memo, &client);
+  Require(bottom <= client.bottom, "the memo's line " + std::to_string(lines) + " ends at " +
+                                       std::to_string(bottom) + ", below its " +
+                                       std::to_string(client.bottom) + " pixels");
+}
+
 void Hover(HWND form, std::string_view name) {
   // From another control first, so that the memo is seen to change.
   MoveMouse(form, HoverPoint(name == "OKButton" ? "CancelButton" : "OKButton"));
@@ -175,6 +191,7 @@ void Hover(HWND form, std::string_view name) {
   for (int i = 0; i < 30 && TextOf(memo) != want; ++i) Pause(100);
   Require(TextOf(memo) == want,
           "over " + std::string(name) + " the memo reads \"" + TextOf(memo) + "\"");
+  RequireWholeLines(memo);
 }
 
 void Click(HWND form, std::string_view name) {
