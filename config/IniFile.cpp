@@ -2,17 +2,25 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <optional>
+#include <random>
+#include <system_error>
 #include <utility>
 
-#include "config/IniFileIO.h"
+#include "config/FileAccess.h"
+#include "config/Utf8Path.h"
 
 namespace config {
 
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+
+constexpr std::chrono::minutes kStaleTemporaryAge{10};
 
 // Blanks and every control character are trimmed, as the game's settings have always been.
 bool IsBlank(char c) {
@@ -88,6 +96,78 @@ std::optional<int32_t> ParseDecimal(std::string_view text) {
     if (value > limit) return std::nullopt;
   }
   return static_cast<int32_t>(negative ? -value : value);
+}
+
+// Reads the whole file; returns false with the reason, naming the file, when it exists but
+// cannot be read.
+bool ReadWholeFile(const std::filesystem::path& path, std::string& text, std::string& error) {
+  std::string reason;
+  if (ReadSettingsFile(path, text, reason)) return true;
+  error = "cannot read " + Utf8Of(path) + ": " + reason;
+  return false;
+}
+
+// The file a save replaces: a symbolic link is followed to its end, so that links made by
+// players or by a launcher keep pointing at the settings.
+std::optional<std::filesystem::path> FollowLinks(std::filesystem::path path, std::string& error) {
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) return path;
+    const std::filesystem::path next = std::filesystem::read_symlink(path, ec);
+    if (ec) {
+      error = ec.message();
+      return std::nullopt;
+    }
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  error = std::generic_category().message(ELOOP);
+  return std::nullopt;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// Temporary files are named "<file>.tmp.<8 hex digits>".
+constexpr std::string_view kTemporaryTag = ".tmp.";
+constexpr size_t kTemporaryDigits = 8;
+
+// A name beside the file that no other save is using at the same moment.
+std::filesystem::path TemporaryName(const std::filesystem::path& path) {
+  std::random_device device;
+  const unsigned tag = device();
+  char suffix[16];
+  std::snprintf(suffix, sizeof suffix, "%08x", tag);
+  std::filesystem::path tmp = path;
+  tmp += kTemporaryTag;
+  tmp += suffix;
+  return tmp;
+}
+
+bool IsTemporaryOf(const std::string& name, const std::string& file) {
+  if (name.size() != file.size() + kTemporaryTag.size() + kTemporaryDigits) return false;
+  if (name.compare(0, file.size(), file) != 0) return false;
+  if (name.compare(file.size(), kTemporaryTag.size(), kTemporaryTag) != 0) return false;
+  for (size_t i = file.size() + kTemporaryTag.size(); i < name.size(); ++i) {
+    if (HexDigit(name[i]) < 0) return false;
+  }
+  return true;
+}
+
+// Removes the temporary files that saves killed half-way left beside the file. A save takes
+// milliseconds, so one untouched for minutes is abandoned; a younger one may belong to a save
+// running right now in another program and is left alone.
+void RemoveStaleTemporaries(const std::filesystem::path& path) {
+  const std::string file = Utf8Of(path.filename());
+  const auto cutoff = std::filesystem::file_time_type::clock::now() - kStaleTemporaryAge;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(FolderOf(path), ec)) {
+    std::error_code ignored;
+    if (!IsTemporaryOf(Utf8Of(entry.path().filename()), file)) continue;
+    if (!entry.is_regular_file(ignored) || entry.is_symlink(ignored)) continue;
+    const auto written = entry.last_write_time(ignored);
+    if (!ignored && written < cutoff) std::filesystem::remove(entry.path(), ignored);
+  }
 }
 
 }  // namespace
@@ -297,7 +377,26 @@ bool TIniFile::UpdateFile(std::string& error) {
     error = "not saved, " + loadError_;
     return false;
   }
-  return ReplaceWholeFile(path_, Text(), error);
+  std::string reason;
+  const auto fail = [&] {
+    error = "cannot write " + Utf8Of(path_) + ": " + reason;
+    return false;
+  };
+  const std::optional<std::filesystem::path> target = FollowLinks(path_, reason);
+  if (!target) return fail();
+  const TFileFacts old = FactsOf(*target);
+  if (old.Regular && old.ReadOnly) {
+    error = Utf8Of(path_) + " is read-only";
+    return false;
+  }
+  RemoveStaleTemporaries(*target);
+  const std::filesystem::path tmp = TemporaryName(*target);
+  std::error_code ec;
+  if (!WriteDurably(tmp, Text(), old.Mode, reason) || !PutInPlace(tmp, *target, reason)) {
+    std::filesystem::remove(tmp, ec);
+    return fail();
+  }
+  return true;
 }
 
 }  // namespace config
