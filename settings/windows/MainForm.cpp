@@ -88,6 +88,31 @@ HFONT CreateDialogFont() {
                        DEFAULT_PITCH | FF_DONTCARE, family.c_str());
 }
 
+struct Measured {
+  TEXTMETRICW metrics{};
+  SIZE extent{};
+};
+
+Measured Measure(HFONT font, const std::wstring& text) {
+  Measured measured;
+  HDC screen = ::GetDC(nullptr);
+  HGDIOBJ old = ::SelectObject(screen, font);
+  ::GetTextMetricsW(screen, &measured.metrics);
+  ::GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &measured.extent);
+  ::SelectObject(screen, old);
+  ::ReleaseDC(nullptr, screen);
+  return measured;
+}
+
+// The font with another cell height (0: its own) and character width (0: its own shape).
+HFONT Reshaped(HFONT font, LONG height, LONG width) {
+  LOGFONTW shape{};
+  ::GetObjectW(font, sizeof shape, &shape);
+  if (height != 0) shape.lfHeight = height;
+  shape.lfWidth = width;
+  return ::CreateFontIndirectW(&shape);
+}
+
 void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
   WNDCLASSEXW cls{};
   cls.cbSize = sizeof cls;
@@ -205,41 +230,22 @@ HFONT TMainForm::FontFor(const TControlDef& control) {
   if (control.kind == TControlKind::Button) room = control.width - 2 * kButtonEdge;
   const std::wstring caption = Widen(control.caption);
   if (room <= 0 || caption.empty()) return font_.get();
-  HDC screen = ::GetDC(nullptr);
-  HGDIOBJ old = ::SelectObject(screen, font_.get());
-  SIZE need{};
-  ::GetTextExtentPoint32W(screen, caption.c_str(), static_cast<int>(caption.size()), &need);
-  TEXTMETRICW metrics{};
-  ::GetTextMetricsW(screen, &metrics);
-  ::SelectObject(screen, old);
-  ::ReleaseDC(nullptr, screen);
-  if (need.cx <= room) return font_.get();
+  const Measured measured = Measure(font_.get(), caption);
+  if (measured.extent.cx <= room) return font_.get();
   // The font Windows put in the place of the dialog's own may draw a caption wider than the
   // dialog was laid out for; that caption is narrowed rather than cut off.
-  LOGFONTW narrow{};
-  ::GetObjectW(font_.get(), sizeof narrow, &narrow);
-  narrow.lfWidth = std::max(1L, metrics.tmAveCharWidth * room / need.cx);
-  narrowFonts_.emplace_back(::CreateFontIndirectW(&narrow));
-  return narrowFonts_.back().get();
+  const LONG width = std::max(1L, measured.metrics.tmAveCharWidth * room / measured.extent.cx);
+  fittedFonts_.emplace_back(Reshaped(font_.get(), 0, width));
+  return fittedFonts_.back().get();
 }
 
 HFONT TMainForm::MemoFont(int height) {
-  HDC screen = ::GetDC(nullptr);
-  HGDIOBJ old = ::SelectObject(screen, font_.get());
-  TEXTMETRICW metrics{};
-  ::GetTextMetricsW(screen, &metrics);
-  ::SelectObject(screen, old);
-  ::ReleaseDC(nullptr, screen);
-  if (metrics.tmHeight * kInfoLines <= height) return font_.get();
+  if (Measure(font_.get(), L"").metrics.tmHeight * kInfoLines <= height) return font_.get();
   // The dialog's font spaces its lines 12 pixels apart; a font put in its place that spaces
   // them wider would cut the third line of an explanation off. Its lines are 12 pixels high
   // instead, glyphs and gaps together.
-  LOGFONTW cell{};
-  ::GetObjectW(font_.get(), sizeof cell, &cell);
-  cell.lfHeight = height / kInfoLines;
-  cell.lfWidth = 0;
-  narrowFonts_.emplace_back(::CreateFontIndirectW(&cell));
-  return narrowFonts_.back().get();
+  fittedFonts_.emplace_back(Reshaped(font_.get(), height / kInfoLines, 0));
+  return fittedFonts_.back().get();
 }
 
 LRESULT CALLBACK TMainForm::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -81,7 +81,7 @@ class TMainForm {
   TSettingsModel model_;
   HINSTANCE instance_;
   Font font_;
-  std::vector<Font> narrowFonts_;
+  std::vector<Font> fittedFonts_;  // captions and memo lines fitted to their room
   HWND hwnd_ = nullptr;
   std::vector<HWND> controls_;  // by their place in Controls()
   std::string shownInfo_;
