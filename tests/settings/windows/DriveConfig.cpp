@@ -7,6 +7,7 @@
 //   layout            every control at its place, with its caption
 //   tab-order         Tab walks the controls in the dialog's order from 設定中止
 //   hover:NAME        the mouse over NAME's free part shows its explanation in the memo, whole
+//   stay:NAME         from a button onto radio button or key panel NAME, the memo stays
 //   click:NAME        a radio button, push button or key panel is clicked
 //   checked:NAME      NAME is the checked radio button of its group
 //   shot:FILE         the window with its frame, as a PNG
@@ -194,6 +195,19 @@ void Hover(HWND form, std::string_view name) {
   RequireWholeLines(memo);
 }
 
+// Straight from a button onto a radio button or key panel, over the group box that lies under
+// it: the memo keeps the button's explanation, as it keeps a group's.
+void Stay(HWND form, std::string_view name) {
+  const std::string_view from = "OKButton";
+  Hover(form, from);
+  const settings::TRect rect = settings::FormRect(Def(name));
+  MoveMouse(form, {rect.left + rect.width / 2, rect.top + rect.height / 2});
+  Pause(500);
+  const std::string text = TextOf(Control(form, "InfoMessage"));
+  Require(text == settings::HoverText(from, "\r\n"),
+          "over " + std::string(name) + " the memo reads \"" + text + "\"");
+}
+
 void Click(HWND form, std::string_view name) {
   HWND hwnd = Control(form, name);
   if (Def(name).kind == TControlKind::Panel) {
@@ -315,6 +329,7 @@ void Step(HWND form, const std::string& step) {
   if (verb == "layout") return Layout(form);
   if (verb == "tab-order") return TabOrder(form);
   if (verb == "hover") return Hover(form, arg);
+  if (verb == "stay") return Stay(form, arg);
   if (verb == "click") return Click(form, arg);
   if (verb == "checked") return Checked(form, arg);
   if (verb == "shot") return Shot(form, settings::Widen(arg));
