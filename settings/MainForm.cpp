@@ -12,7 +12,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <initializer_list>
 #include <string>
 
 #include "config/IniFile.h"
@@ -23,103 +22,28 @@ namespace settings {
 
 namespace {
 
-constexpr const char* kSection = "Config";
-
-enum class Kind { Group, Radio, Panel, Button };
-
-struct ControlDef {
-  Kind kind;
-  const char* name;
-  const char* parent;  // nullptr: the form
-  int left, top, width, height;
-  const char* caption;
-};
-
-// Every control at its place; radio buttons and key panels lie in their group box.
-const ControlDef kControls[] = {
-    {Kind::Group, "D3DFormatGroup", nullptr, 8, 0, 97, 113, "D3DFORMAT"},
-    {Kind::Radio, "D3DFormatButton0", "D3DFormatGroup", 8, 16, 81, 17, "A8R8G8B8"},
-    {Kind::Radio, "D3DFormatButton1", "D3DFormatGroup", 8, 40, 81, 17, "A4R4G4B4"},
-    {Kind::Radio, "D3DFormatButton2", "D3DFormatGroup", 8, 64, 81, 17, "R8G8B8"},
-    {Kind::Radio, "D3DFormatButton3", "D3DFormatGroup", 8, 88, 81, 17, "R5G6B5"},
-    {Kind::Group, "MoveKeyGroup", nullptr, 112, 0, 257, 89, "移動キー"},
-    {Kind::Radio, "MoveKeyButton0", "MoveKeyGroup", 8, 40, 17, 17, ""},
-    {Kind::Radio, "MoveKeyButton1", "MoveKeyGroup", 88, 40, 17, 17, ""},
-    {Kind::Radio, "MoveKeyButton2", "MoveKeyGroup", 168, 40, 17, 17, ""},
-    {Kind::Panel, "MoveKey00", "MoveKeyGroup", 40, 24, 17, 17, "W"},
-    {Kind::Panel, "MoveKey01", "MoveKeyGroup", 40, 56, 17, 17, "X"},
-    {Kind::Panel, "MoveKey02", "MoveKeyGroup", 24, 40, 17, 17, "A"},
-    {Kind::Panel, "MoveKey03", "MoveKeyGroup", 56, 40, 17, 17, "D"},
-    {Kind::Panel, "MoveKey10", "MoveKeyGroup", 120, 24, 17, 17, "W"},
-    {Kind::Panel, "MoveKey11", "MoveKeyGroup", 120, 40, 17, 17, "S"},
-    {Kind::Panel, "MoveKey12", "MoveKeyGroup", 104, 40, 17, 17, "A"},
-    {Kind::Panel, "MoveKey13", "MoveKeyGroup", 136, 40, 17, 17, "D"},
-    {Kind::Panel, "MoveKey20", "MoveKeyGroup", 208, 32, 17, 17, "D"},
-    {Kind::Panel, "MoveKey21", "MoveKeyGroup", 200, 48, 17, 17, "X"},
-    {Kind::Panel, "MoveKey22", "MoveKeyGroup", 184, 48, 17, 17, "Z"},
-    {Kind::Panel, "MoveKey23", "MoveKeyGroup", 216, 48, 17, 17, "C"},
-    {Kind::Group, "FilterGroup", nullptr, 8, 120, 137, 41, "バイリニアフィルタリング"},
-    {Kind::Radio, "FilterButton0", "FilterGroup", 16, 16, 49, 17, "有効"},
-    {Kind::Radio, "FilterButton1", "FilterGroup", 72, 16, 49, 17, "無効"},
-    {Kind::Group, "ScreenGroup", nullptr, 152, 96, 121, 65, "スクリーンモード"},
-    {Kind::Radio, "ScreenButton0", "ScreenGroup", 8, 16, 105, 17, "ウィンドウモード"},
-    {Kind::Radio, "ScreenButton1", "ScreenGroup", 8, 40, 105, 17, "全画面モード"},
-    {Kind::Group, "SizeGroup", nullptr, 280, 96, 89, 65, "画面解像度"},
-    {Kind::Radio, "SizeButton0", "SizeGroup", 8, 16, 65, 17, "640x480"},
-    {Kind::Radio, "SizeButton1", "SizeGroup", 8, 40, 65, 17, "1280x960"},
-    {Kind::Button, "DefaultButton", nullptr, 8, 168, 73, 33, "初期設定"},
-    {Kind::Button, "ResetButton", nullptr, 80, 168, 81, 33, "直前の設定"},
-    {Kind::Button, "OKButton", nullptr, 168, 168, 129, 33, "設定完了"},
-    {Kind::Button, "CancelButton", nullptr, 296, 168, 73, 33, "設定中止"},
-};
-
-// Tab moves through the groups and buttons in this order; key panels and the memo take none.
-const char* const kTabOrder[] = {
-    "CancelButton",  "D3DFormatButton0", "D3DFormatButton1", "D3DFormatButton2", "D3DFormatButton3",
-    "FilterButton0", "FilterButton1",    "MoveKeyButton0",   "MoveKeyButton1",   "MoveKeyButton2",
-    "ScreenButton0", "ScreenButton1",    "SizeButton0",      "SizeButton1",      "DefaultButton",
-    "ResetButton",   "OKButton",
-};
-
-// The settings with radio buttons: "D3DFormatButton2" checked means D3DFormat=2.
-struct Choice {
-  const char* key;
-  const char* buttonStem;
-  int count;
-};
-const Choice kChoices[] = {
-    {"D3DFormat", "D3DFormatButton", 4},
-    {"MoveKey", "MoveKeyButton", 3},
-    {"Filter", "FilterButton", 2},
-    {"FullScreen", "ScreenButton", 2},
-};
-
-QString ButtonName(const char* stem, int value) {
-  return QString::fromLatin1(stem) + QString::number(value);
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString Lines(std::initializer_list<const char*> lines) {
-  QStringList list;
-  for (const char* line : lines) list << QString::fromUtf8(line);
-  return list.join(QLatin1Char('\n'));
-}
-
-const QString& FreeAreaText() {
-  static const QString text =
-      Lines({"項目にマウスカーソルを合わせると", "ここに説明が表示されます。"});
-  return text;
+QString Hover(std::string_view name) {
+  return Text(HoverText(name, "\n"));
 }
 
 }  // namespace
 
+QString Title() {
+  return Text(kTitle);
+}
+
 TMainForm::TMainForm(std::filesystem::path iniPath, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      iniPath_(std::move(iniPath)),
+      model_(std::move(iniPath)),
       style_(std::make_unique<TDialogStyle>()) {
   setObjectName(QStringLiteral("MainForm"));
-  setWindowTitle(kTitle);
-  setFixedSize(376, 248);
+  setWindowTitle(Title());
+  setFixedSize(kClientWidth, kClientHeight);
   setFont(DialogFont());
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
@@ -138,37 +62,38 @@ TMainForm::~TMainForm() {
 
 QFont TMainForm::DialogFont() {
   QFont font;
-  // The first is the Windows font the dialog was laid out with; IPA P Gothic has its metrics.
-  font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                    QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"),
-                    QStringLiteral("IPAGothic")});
-  font.setPixelSize(12);
+  QStringList families;
+  for (const std::string_view family : FontFamilies()) families << Text(family);
+  font.setFamilies(families);
+  font.setPixelSize(kFontPixelHeight);
   return font;
 }
 
 void TMainForm::BuildControls() {
-  for (const ControlDef& def : kControls) {
-    QWidget* parent = def.parent ? findChild<QWidget*>(QString::fromLatin1(def.parent)) : this;
-    const QString caption = QString::fromUtf8(def.caption);
+  for (const TControlDef& def : Controls()) {
+    QWidget* parent = def.parent.empty() ? this : findChild<QWidget*>(Text(def.parent));
+    const QString caption = Text(def.caption);
     QWidget* w = nullptr;
     switch (def.kind) {
-      case Kind::Group:
+      case TControlKind::Group:
         w = new QGroupBox(caption, parent);
         break;
-      case Kind::Radio:
+      case TControlKind::Radio:
         w = new QRadioButton(caption, parent);
         w->setStyle(style_.get());
         break;
-      case Kind::Panel:
+      case TControlKind::Panel:
         w = new TKeyPanel(caption, parent);
         break;
-      case Kind::Button:
+      case TControlKind::Button:
         w = new QPushButton(caption, parent);
         break;
+      case TControlKind::Memo:
+        continue;  // BuildInfoMessage
     }
-    w->setObjectName(QString::fromLatin1(def.name));
+    w->setObjectName(Text(def.name));
     w->setGeometry(def.left, def.top, def.width, def.height);
-    if (def.kind == Kind::Radio) FitCaption(static_cast<QRadioButton*>(w));
+    if (def.kind == TControlKind::Radio) FitCaption(static_cast<QRadioButton*>(w));
   }
 }
 
@@ -186,9 +111,10 @@ void TMainForm::FitCaption(QRadioButton* button) {
 }
 
 void TMainForm::BuildInfoMessage() {
+  const TControlDef& def = *FindControl("InfoMessage");
   infoMessage_ = new QTextEdit(this);
-  infoMessage_->setObjectName(QStringLiteral("InfoMessage"));
-  infoMessage_->setGeometry(0, 206, 376, 42);
+  infoMessage_->setObjectName(Text(def.name));
+  infoMessage_->setGeometry(def.left, def.top, def.width, def.height);
   infoMessage_->setReadOnly(true);
   infoMessage_->setAcceptRichText(false);
   infoMessage_->setUndoRedoEnabled(false);
@@ -200,13 +126,13 @@ void TMainForm::BuildInfoMessage() {
   QPalette palette = infoMessage_->palette();
   palette.setColor(QPalette::Base, palette.color(QPalette::Button));
   infoMessage_->setPalette(palette);
-  ShowInfo(FreeAreaText());
+  ShowInfo(Text(def.caption));
 }
 
 void TMainForm::SetTabOrder() {
   QWidget* previous = nullptr;
-  for (const char* name : kTabOrder) {
-    QWidget* w = findChild<QWidget*>(QString::fromLatin1(name));
+  for (const std::string_view name : TabOrder()) {
+    QWidget* w = findChild<QWidget*>(Text(name));
     if (previous) setTabOrder(previous, w);
     previous = w;
   }
@@ -249,6 +175,12 @@ void TMainForm::ConnectHandlers() {
   for (TKeyPanel* panel : findChildren<TKeyPanel*>()) {
     connect(panel, &TKeyPanel::clicked, this, [this, panel] { MoveKeyClick(panel); });
   }
+  // The model follows every radio button the player or the program checks.
+  for (QRadioButton* radio : findChildren<QRadioButton*>()) {
+    connect(radio, &QRadioButton::toggled, this, [this, radio](bool checked) {
+      if (checked) model_.Check(radio->objectName().toStdString());
+    });
+  }
 }
 
 void TMainForm::FormCreate() {
@@ -289,56 +221,47 @@ void TMainForm::ShowInfo(const QString& text) {
 }
 
 void TMainForm::FormMouseMove() {
-  ShowInfo(FreeAreaText());
+  ShowInfo(Hover("MainForm"));
 }
 
 void TMainForm::D3DFormatGroupMouseMove() {
-  ShowInfo(Lines({"○D3DFORMAT", "画像フォーマットの設定です。",
-                  "起動してもすぐに終了してしまう場合、ここを変えると解決するかも？"}));
+  ShowInfo(Hover("D3DFormatGroup"));
 }
 
 void TMainForm::MoveKeyGroupMouseMove() {
-  ShowInfo(Lines({"○移動キー", "自機の移動に使うキーを設定します。",
-                  "なお、この設定に関係無くカーソルキーでも移動可能です。"}));
+  ShowInfo(Hover("MoveKeyGroup"));
 }
 
 void TMainForm::FilterGroupMouseMove() {
-  ShowInfo(
-      Lines({"○バイリニアフィルタリング", "画像の拡縮・回転描画の際に輪郭を滑らかにするかどうか。",
-             "無効にすると画質低下と引き替えに動作が高速になります。"}));
+  ShowInfo(Hover("FilterGroup"));
 }
 
 void TMainForm::ScreenGroupMouseMove() {
-  ShowInfo(Lines({"○スクリーンモード", "ゲーム画面を画面全体で表示するかどうか。",
-                  "全画面は迫力がありますが、上手く表示できない場合があります。"}));
+  ShowInfo(Hover("ScreenGroup"));
 }
 
 void TMainForm::SizeGroupMouseMove() {
-  ShowInfo(Lines({"○画面解像度", "ウィンドウモード表示のときのウィンドウサイズです。",
-                  "もしリストにない解像度にしたい場合はmirsel.iniを直接編集どぞ。"}));
+  ShowInfo(Hover("SizeGroup"));
 }
 
 void TMainForm::DefaultButtonMouseMove() {
-  ShowInfo(Lines({"○初期設定", "出荷時（笑）の設定に戻します。"}));
+  ShowInfo(Hover("DefaultButton"));
 }
 
 void TMainForm::ResetButtonMouseMove() {
-  ShowInfo(Lines({"○直前の設定", "この動作設定ウィンドウを起動する前の状態に戻します。"}));
+  ShowInfo(Hover("ResetButton"));
 }
 
 void TMainForm::OKButtonMouseMove() {
-  ShowInfo(Lines({"○設定完了", "上記の設定を保存し、このウィンドウを閉じます。"}));
+  ShowInfo(Hover("OKButton"));
 }
 
 void TMainForm::CancelButtonMouseMove() {
-  ShowInfo(Lines({"○設定中止", "上記の設定を保存せず、このウィンドウを閉じます。"}));
+  ShowInfo(Hover("CancelButton"));
 }
 
 void TMainForm::MoveKeyClick(QObject* sender) {
-  // The panel's name ends in its set digit and its key number: MoveKey12 is set 1.
-  const QString name = sender->objectName();
-  if (name.size() < 2) return;
-  Check(QStringLiteral("MoveKeyButton") + name.at(name.size() - 2));
+  if (model_.MoveKeyClick(sender->objectName().toStdString())) ShowChoices();
 }
 
 void TMainForm::DefaultButtonClick() {
@@ -358,55 +281,35 @@ void TMainForm::CancelButtonClick() {
   close();
 }
 
-void TMainForm::Check(const QString& buttonName) {
-  if (auto* button = findChild<QRadioButton*>(buttonName)) button->setChecked(true);
-}
-
-bool TMainForm::IsChecked(const QString& buttonName) const {
-  const auto* button = findChild<QRadioButton*>(buttonName);
-  return button && button->isChecked();
+void TMainForm::ShowChoices() {
+  for (size_t group = 0; group < ChoiceGroups().size(); ++group) {
+    const QString name = Text(model_.CheckedButton(group));
+    if (auto* button = findChild<QRadioButton*>(name)) button->setChecked(true);
+  }
 }
 
 void TMainForm::LoadSettings() {
-  const config::TIniFile ini(iniPath_);
+  const std::string error = model_.LoadSettings();
+  ShowChoices();
   // An unreadable file is reported; every setting then shows its default.
-  if (!ini.LoadError().empty()) ShowError(QString::fromStdString(ini.LoadError()));
-  for (const Choice& choice : kChoices) {
-    const int32_t value = ini.ReadInteger(kSection, choice.key, 0);
-    Check(ButtonName(choice.buttonStem, (value < 0 || value >= choice.count) ? 0 : value));
-  }
-  const bool large = ini.ReadInteger(kSection, "WindowSizeX", 0) == 1280 &&
-                     ini.ReadInteger(kSection, "WindowSizeY", 0) == 960;
-  Check(large ? QStringLiteral("SizeButton1") : QStringLiteral("SizeButton0"));
+  if (!error.empty()) ShowError(QString::fromStdString(error));
 }
 
 bool TMainForm::SaveSettings() {
-  config::TIniFile ini(iniPath_);
-  for (const Choice& choice : kChoices) {
-    for (int n = 0; n < choice.count; ++n) {
-      if (IsChecked(ButtonName(choice.buttonStem, n))) ini.WriteInteger(kSection, choice.key, n);
-    }
-  }
-  const bool large = IsChecked(QStringLiteral("SizeButton1"));
-  ini.WriteInteger(kSection, "WindowSizeX", large ? 1280 : 640);
-  ini.WriteInteger(kSection, "WindowSizeY", large ? 960 : 480);
   std::string error;
-  if (ini.UpdateFile(error)) return true;
+  if (model_.SaveSettings(error)) return true;
   ShowError(QString::fromStdString(error));
   return false;
 }
 
 void TMainForm::SetDefaults() {
-  Check(QStringLiteral("D3DFormatButton0"));
-  Check(QStringLiteral("MoveKeyButton0"));
-  Check(QStringLiteral("FilterButton0"));
-  Check(QStringLiteral("ScreenButton0"));
-  Check(QStringLiteral("SizeButton0"));
+  model_.SetDefaults();
+  ShowChoices();
 }
 
 void TMainForm::ShowError(const QString& text) {
   // Window-modal without a nested event loop; the choices stay in the window behind it.
-  auto* box = new QMessageBox(QMessageBox::Critical, kTitle, text, QMessageBox::Ok, this);
+  auto* box = new QMessageBox(QMessageBox::Critical, Title(), text, QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("ErrorMessage"));
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->open();

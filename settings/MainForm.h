@@ -5,8 +5,11 @@
 #include <QWidget>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "settings/model/SettingsModel.h"
 
 class QEvent;
 class QMouseEvent;
@@ -18,11 +21,11 @@ namespace settings {
 class TDialogStyle;
 
 // The window's caption and the program's title.
-inline const QString kTitle = QStringLiteral("MIRSEL 動作設定");
+QString Title();
 
-// MIRSEL_Config's only window: the five settings of mirsel.ini as radio buttons, an
-// explanation of whatever the mouse is over, and the four buttons that reset, reload, save or
-// discard. The choices live in the radio buttons until 設定完了 writes them.
+// MIRSEL_Config's only window on Linux, a Qt face of TSettingsModel: the five settings of
+// mirsel.ini as radio buttons, an explanation of whatever the mouse is over, and the four
+// buttons that reset, reload, save or discard. The choices are written on 設定完了 only.
 class TMainForm : public QWidget {
   Q_OBJECT
 
@@ -71,12 +74,12 @@ class TMainForm : public QWidget {
   bool SaveSettings();
   void SetDefaults();
 
-  void Check(const QString& buttonName);
-  bool IsChecked(const QString& buttonName) const;
+  // Checks the radio buttons the model has chosen.
+  void ShowChoices();
   void ShowInfo(const QString& text);
   void ShowError(const QString& text);
 
-  std::filesystem::path iniPath_;
+  TSettingsModel model_;
   std::unique_ptr<TDialogStyle> style_;
   QTextEdit* infoMessage_ = nullptr;
   std::vector<std::pair<QObject*, Handler>> mouseMoveHandlers_;

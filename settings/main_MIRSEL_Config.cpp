@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("MIRSEL_Config"));
   QApplication::setApplicationVersion(QStringLiteral(MIRSEL_VERSION));
-  QApplication::setApplicationDisplayName(settings::kTitle);
+  QApplication::setApplicationDisplayName(settings::Title());
   // Ties the window to its desktop entry and icon on Wayland.
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.mirsel.MirselConfig"));
   QApplication::setFont(settings::TMainForm::DialogFont());
