@@ -23,6 +23,10 @@ bool ReadFileBytes(const std::filesystem::path& File, std::vector<uint8_t>& Byte
   // Only a file on the disk is read: a pipe or a device name may never end.
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(File, ec);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    Error = std::strerror(ENOENT);
+    return false;
+  }
   if (ec) {
     Error = ec.message();
     return false;

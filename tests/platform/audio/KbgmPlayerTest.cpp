@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +14,7 @@
 
 #include "platform/audio/DDSD.h"
 #include "tests/platform/audio/AudioFixture.h"
+#include "tests/support/PosixFiles.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ TEST_F(KbgmPlayerTest, ATuneThatIsNoRegularFileIsNamedLikeABrokenOneWithoutWaiti
   const std::string fifo = Dir.File("fifo"), device = Dir.File("device"),
                     folder = Dir.File("folder");
   // A pipe nobody writes to would hold the game at its start for ever.
-  ASSERT_EQ(::mkfifo((fifo + ".mid").c_str(), 0600), 0);
+  ASSERT_TRUE(testing_support::MakeFifo(fifo + ".mid"));
   std::filesystem::create_symlink("/dev/zero", device + ".mid");
   std::filesystem::create_directory(folder + ".mid");
   for (const std::string& name : {fifo, device, folder}) {

@@ -1,11 +1,12 @@
 #include "platform/system/FileBytes.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
+
+#include "tests/support/PosixFiles.h"
 
 namespace {
 
@@ -34,8 +35,11 @@ TEST_F(FileBytesTest, ARegularFileIsReadWhole) {
 
 // Each of these once hung the game at start or filled its memory.
 TEST_F(FileBytesTest, OnlyRegularFilesUnderTheCapAreRead) {
-  ASSERT_EQ(mkfifo((Dir / "pipe.bmp").c_str(), 0600), 0);
-  fs::create_symlink("/dev/zero", Dir / "zero.wav");
+  // Windows has no named pipes and no /dev: those two cases are left out there.
+  if (testing_support::PosixFiles) {
+    ASSERT_TRUE(testing_support::MakeFifo(Dir / "pipe.bmp"));
+    fs::create_symlink("/dev/zero", Dir / "zero.wav");
+  }
   fs::create_directory(Dir / "folder.bmp");
   // Sparse: a huge size costs no disk.
   std::ofstream(Dir / "huge.bmp", std::ios::binary) << "BM";
@@ -45,15 +49,17 @@ TEST_F(FileBytesTest, OnlyRegularFilesUnderTheCapAreRead) {
     const char* Name;
     uintmax_t Cap;
     const char* Error;
+    bool PosixOnly = false;
   } const cases[] = {
-      {"pipe.bmp", platform::DataFileMaxBytes, "a pipe, not a regular file"},
-      {"zero.wav", platform::DataFileMaxBytes, "a device, not a regular file"},
+      {"pipe.bmp", platform::DataFileMaxBytes, "a pipe, not a regular file", true},
+      {"zero.wav", platform::DataFileMaxBytes, "a device, not a regular file", true},
       {"folder.bmp", platform::DataFileMaxBytes, "Is a directory"},
       {"huge.bmp", platform::DataFileMaxBytes, "larger than 16 MiB"},
       {"small.wav", 1 << 20, "larger than 1 MiB"},
       {"missing.bmp", platform::DataFileMaxBytes, "No such file or directory"},
   };
   for (const TCase& c : cases) {
+    if (c.PosixOnly && !testing_support::PosixFiles) continue;
     std::vector<uint8_t> bytes;
     std::string error;
     EXPECT_FALSE(platform::ReadFileBytes(Dir / c.Name, bytes, error, c.Cap)) << c.Name;
