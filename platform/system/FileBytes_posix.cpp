@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -39,23 +40,26 @@ std::string LargerThan(uintmax_t MaxBytes) {
   return "larger than " + std::to_string(MaxBytes >> 20) + " MiB";
 }
 
-}  // namespace
+// Where reading a file stopped, for each reader to word as it needs.
+struct TReadFault {
+  enum { None, Open, Stat, NotRegular, TooLarge, Read } Step = None;
+  int Errno = 0;
+  mode_t Mode = 0;
+};
 
-bool ReadFileBytes(const std::filesystem::path& File, std::vector<uint8_t>& Bytes,
-                   std::string& Error, uintmax_t MaxBytes) {
-  const auto fail = [&](std::string Reason) {
-    Error = std::move(Reason);
-    return false;
-  };
-  // Not blocking: a pipe without a writer is refused below, not waited for.
+// Reads a regular file of at most MaxBytes whole; anything else is refused before a byte is
+// read. Not blocking: a pipe without a writer is refused, not waited for.
+TReadFault ReadRegular(const std::filesystem::path& File, std::vector<uint8_t>& Bytes,
+                       uintmax_t MaxBytes) {
+  const auto fault = [](auto Step, mode_t Mode = 0) { return TReadFault{Step, errno, Mode}; };
   const TDescriptor file(open(File.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.Fd < 0) return fail(std::strerror(errno));
+  if (file.Fd < 0) return fault(TReadFault::Open);
   struct stat info {};
-  if (fstat(file.Fd, &info) != 0) return fail(std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) return fail(NotRegular(info.st_mode));
-  if (static_cast<uintmax_t>(info.st_size) > MaxBytes) return fail(LargerThan(MaxBytes));
-  // The file may still grow while it is read: it stays under the cap all the same.
-  const uintmax_t room = MaxBytes + 1;
+  if (fstat(file.Fd, &info) != 0) return fault(TReadFault::Stat);
+  if (!S_ISREG(info.st_mode)) return fault(TReadFault::NotRegular, info.st_mode);
+  if (static_cast<uintmax_t>(info.st_size) > MaxBytes) return fault(TReadFault::TooLarge);
+  // The file may still grow while it is read (a run being recorded): it stays under the cap.
+  const uintmax_t room = MaxBytes == UINTMAX_MAX ? MaxBytes : MaxBytes + 1;
   Bytes.resize(static_cast<size_t>(info.st_size) + 1);
   size_t size = 0;
   for (;;) {
@@ -63,13 +67,34 @@ bool ReadFileBytes(const std::filesystem::path& File, std::vector<uint8_t>& Byte
       Bytes.resize(static_cast<size_t>(std::min<uintmax_t>(size + 65536, room)));
     const ssize_t n = read(file.Fd, Bytes.data() + size, Bytes.size() - size);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(std::strerror(errno));
+    if (n < 0) return fault(TReadFault::Read);
     if (n == 0) break;
     size += static_cast<size_t>(n);
-    if (size > MaxBytes) return fail(LargerThan(MaxBytes));
+    if (size > MaxBytes) return fault(TReadFault::TooLarge);
   }
   Bytes.resize(size);
-  return true;
+  return {};
+}
+
+}  // namespace
+
+bool ReadFileBytes(const std::filesystem::path& File, std::vector<uint8_t>& Bytes,
+                   std::string& Error, uintmax_t MaxBytes) {
+  const TReadFault fault = ReadRegular(File, Bytes, MaxBytes);
+  switch (fault.Step) {
+    case TReadFault::None:
+      return true;
+    case TReadFault::NotRegular:
+      Error = NotRegular(fault.Mode);
+      break;
+    case TReadFault::TooLarge:
+      Error = LargerThan(MaxBytes);
+      break;
+    default:
+      Error = std::strerror(fault.Errno);
+      break;
+  }
+  return false;
 }
 
 std::FILE* OpenBinaryFile(const std::filesystem::path& File) {
@@ -78,41 +103,22 @@ std::FILE* OpenBinaryFile(const std::filesystem::path& File) {
 
 bool ReadRegularFileBytes(const std::filesystem::path& File, std::vector<uint8_t>& Bytes,
                           std::string& Error) {
-  const auto failed = [&](const char* What) {
-    Error = std::string(What) + ": " + std::strerror(errno);
-    return false;
-  };
-  struct TDescriptor {
-    int Fd = -1;
-    ~TDescriptor() {
-      if (Fd >= 0) close(Fd);
-    }
-  };
-  // Not blocking: a pipe without a writer must be refused, not waited for.
-  const TDescriptor file{open(File.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-  if (file.Fd < 0) return failed("cannot open");
-  struct stat info {};
-  if (fstat(file.Fd, &info) != 0) return failed("cannot read");
-  if (S_ISDIR(info.st_mode)) {
-    Error = "cannot read: it is a directory";
-    return false;
+  const TReadFault fault = ReadRegular(File, Bytes, UINTMAX_MAX);
+  switch (fault.Step) {
+    case TReadFault::None:
+      return true;
+    case TReadFault::Open:
+      Error = std::string("cannot open: ") + std::strerror(fault.Errno);
+      break;
+    case TReadFault::NotRegular:
+      Error = S_ISDIR(fault.Mode) ? "cannot read: it is a directory"
+                                  : "cannot read: not a regular file";
+      break;
+    default:
+      Error = std::string("cannot read: ") + std::strerror(fault.Errno);
+      break;
   }
-  if (!S_ISREG(info.st_mode)) {
-    Error = "cannot read: not a regular file";
-    return false;
-  }
-  Bytes.assign(static_cast<size_t>(info.st_size), 0);
-  size_t size = 0;
-  for (;;) {
-    if (size == Bytes.size()) Bytes.resize(size + 65536);  // the file may still grow
-    const ssize_t n = read(file.Fd, Bytes.data() + size, Bytes.size() - size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return failed("cannot read");
-    if (n == 0) break;
-    size += static_cast<size_t>(n);
-  }
-  Bytes.resize(size);
-  return true;
+  return false;
 }
 
 }  // namespace platform
