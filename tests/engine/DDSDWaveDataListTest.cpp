@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/platform/audio/AudioFixture.h"
 
@@ -14,6 +15,7 @@ namespace {
 using audio_fixture::Envelope;
 using audio_fixture::FirstAbove;
 using audio_fixture::FirstAtOrBelow;
+using audio_fixture::RisingSineWav;
 using audio_fixture::SineWav;
 using audio_fixture::TDiskCapture;
 using audio_fixture::TEnvGuard;
@@ -105,7 +107,10 @@ TEST_F(DDSDWaveDataListTest, BindChannelsGivesSoundITheChannelI) {
 
 TEST_F(DDSDWaveDataListTest, PlayingAgainRestartsTheSoundFromItsBeginning) {
   TDiskCapture capture(Dir.File("out.raw"));
-  const std::string shot = Wav("fnshot.wav", 0.4);
+  // Rising from quiet to loud, so that the restart shows as the one place
+  // where the level falls, however late the audio thread ran.
+  const std::string shot = Dir.File("fnshot.wav");
+  WriteFile(shot, RisingSineWav(22050, 440.0, 0.4, 0.02, 0.5));
   {
     TDDSD ddsd;
     TDDSDWaveDataList bank(ddsd);
@@ -120,11 +125,18 @@ TEST_F(DDSDWaveDataListTest, PlayingAgainRestartsTheSoundFromItsBeginning) {
     SDL_Delay(800);
   }
   const auto peaks = Envelope(capture.Read());
-  const int on = FirstAbove(peaks, 1000);
+  const int on = FirstAbove(peaks, 300);
   ASSERT_GE(on, 0) << "the effect was not heard";
   const int off = FirstAtOrBelow(peaks, 0, on);
-  // 0.2 s of the first playback, then the whole 0.4 s again, never doubled.
-  EXPECT_NEAR((off - on) * 10, 600, 40) << "milliseconds heard";
+  ASSERT_GT(off, on);
+  std::vector<int> falls;
+  for (int i = on + 1; i < off; ++i) {
+    if (peaks[i] + 300 < peaks[i - 1]) falls.push_back(i);
+  }
+  ASSERT_EQ(falls.size(), 1u) << "one restart, from the quiet start";
+  // After the restart the whole 0.4 s, in 10 ms steps (the restart falls
+  // somewhere within the step before the fall).
+  EXPECT_NEAR((off - falls[0]) * 10, 400, 20) << "milliseconds heard after the restart";
   EXPECT_LE(*std::max_element(peaks.begin(), peaks.end()), 16400) << "one instance at a time";
   EXPECT_EQ(FirstAbove(peaks, 0, off), -1);
 }

@@ -86,7 +86,10 @@ inline void PutTag(std::vector<uint8_t>& Out, const char* Tag) {
 }
 
 // A mono 16-bit PCM WAV file holding a sine tone.
-inline std::vector<uint8_t> SineWav(int Rate, double Hz, double Seconds, double Level = 0.5) {
+// A tone whose level goes in a straight line from Level to EndLevel, so that
+// where a playback stands can be read from how loud it is.
+inline std::vector<uint8_t> RisingSineWav(int Rate, double Hz, double Seconds, double Level,
+                                          double EndLevel) {
   const uint32_t frames = static_cast<uint32_t>(Rate * Seconds);
   std::vector<uint8_t> out;
   PutTag(out, "RIFF");
@@ -103,10 +106,15 @@ inline std::vector<uint8_t> SineWav(int Rate, double Hz, double Seconds, double 
   PutTag(out, "data");
   Put32(out, frames * 2);
   for (uint32_t i = 0; i < frames; ++i) {
-    const double v = Level * 32767.0 * std::sin(2.0 * std::numbers::pi * Hz * i / Rate);
+    const double level = Level + (EndLevel - Level) * i / frames;
+    const double v = level * 32767.0 * std::sin(2.0 * std::numbers::pi * Hz * i / Rate);
     Put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v))));
   }
   return out;
+}
+
+inline std::vector<uint8_t> SineWav(int Rate, double Hz, double Seconds, double Level = 0.5) {
+  return RisingSineWav(Rate, Hz, Seconds, Level, Level);
 }
 
 // A MIDI event list of one track; times in ticks of 480 to the quarter note at
