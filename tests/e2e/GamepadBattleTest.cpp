@@ -19,6 +19,7 @@
 #include "game/GameBattle_Sight.h"
 #include "game/GameTitle.h"
 #include "platform/input/DDIDEX.h"
+#include "platform/system/Random.h"
 #include "run/Replay.h"
 #include "support/GameDriver.h"
 #include "support/Shell.h"
@@ -139,6 +140,8 @@ TEST(GamepadBattleTest, AGamepadAlonePlaysABattleAndItsRecordingReplays) {
     ASSERT_TRUE(pad.Attached()) << SDL_GetError();
     run::TReplayRecorder recorder(std::make_unique<run::TReplayWriter>(file));
     driver.Form->InputSource = &recorder;
+    // The game seeds its generator from the clock; one fixed battle instead.
+    platform::SetRandSeed(0x9AD0BA771Eull);
     recorder.Begin(platform::RandSeed(), "test");
     TPadPlayer player(driver, pad);
     const auto button = [&pad](SDL_GameControllerButton Button) {
@@ -256,10 +259,10 @@ TEST(GamepadBattleTest, AGamepadAlonePlaysABattleAndItsRecordingReplays) {
     left += frame.MouseLeft;
     right += frame.MouseRight;
   }
-  // How long each hunt takes still differs from run to run (the virtual pad's readings are not
-  // yet reproducible), so these only ask that the pad's aim and trigger reached the recording.
-  EXPECT_GT(aimed, 20);
-  EXPECT_GT(left, 20);
+  // With the battle's seed fixed the run is the same every time; these ask
+  // that the right stick aimed through most of it and the trigger fired.
+  EXPECT_GT(aimed, static_cast<int>(replay.Frames.size()) / 2);
+  EXPECT_GT(left, 100);
   EXPECT_GE(right, 1);
   const TResult played = Shell("cd '" + fs::temp_directory_path().string() + "' && " +
                                MIRSEL_RUN_DIR + "/mirsel --headless --replay " + file.string());
