@@ -54,7 +54,9 @@ bool TKbgmPlayer::Load(const std::string& Name) {
     return false;
   }
   std::string why;
-  if (State == TState::Failed || !Stream->Available(why)) {
+  // While the synthesizer loads, its thread alone looks for the soundfont (and
+  // says if there is none).
+  if (State == TState::Failed || (State != TState::Opening && !Stream->Available(why))) {
     if (!why.empty())
       ReportOnce("cannot play music \"" + fileName + "\" (" + why + "); playing without music");
     return false;
