@@ -1,5 +1,7 @@
 #include "platform/audio/KbgmPlayer.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -73,7 +75,15 @@ bool TKbgmPlayer::Loaded(const std::string& Name) const {
 void TKbgmPlayer::OpenInBackground() {
   if (!Stream || State != TState::Closed) return;
   State = TState::Opening;
-  Loading = std::async(std::launch::async, [this] { return Stream->Open(LoadingError); });
+  Loading = std::async(std::launch::async, [this] {
+    const bool ok = Stream->Open(LoadingError);
+    // Wakes the game's loop, which may be waiting for its next frame, so that
+    // Poll starts the waiting tune at once.
+    SDL_Event loaded{};
+    loaded.type = SDL_USEREVENT;
+    SDL_PushEvent(&loaded);
+    return ok;
+  });
 }
 
 void TKbgmPlayer::OpenNow() {
