@@ -44,8 +44,8 @@ class TGameMain {
   void CheckFunctionKeys();
   bool FunctionKeyPressed(int N);
   // Builds the battle mode with its pictures and sounds, once: the game asks
-  // right after its first picture, while the player looks at the title, and
-  // a battle asked for sooner builds it first.
+  // after its first picture, once the title's tune plays, and a battle asked
+  // for sooner builds it first.
   void CreateBattle();
 
   TMainForm& Form;
