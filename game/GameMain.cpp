@@ -96,7 +96,9 @@ TGameMain::TGameMain(TMainForm& AForm)
   PrintString = std::make_unique<engine::TPrintString>(DGCarad, *Scene);
   Fps = std::make_unique<engine::TFps>(Form.Clock);
   Title = std::make_unique<TGameTitle>(*this);
-  Battle = std::make_unique<TGameBattle>(*this);
+  // The battle is built once the title is on screen (CreateBattle), from the
+  // generator as the title leaves it.
+  BattleRandSeed = platform::RandSeed();
   // The title drew its first stars before this, from the generator's fixed
   // starting state: the same picture at every start.
   platform::Randomize();
@@ -120,6 +122,17 @@ TGameMain::~TGameMain() {
   TextureList.reset();
   JoyControl.reset();
   KbgmPlayer.Stop(0);
+}
+
+void TGameMain::CreateBattle() {
+  if (Battle) return;
+  // The battle's star field comes from where the title's stars left the
+  // generator, the same field at every start; play goes on from where it was.
+  const uint64_t playing = platform::RandSeed();
+  platform::SetRandSeed(BattleRandSeed);
+  Battle = std::make_unique<TGameBattle>(*this);
+  platform::SetRandSeed(playing);
+  WaveDataList->BindChannels();
 }
 
 TGameMain::TSettings TGameMain::ReadSettings() {
@@ -205,7 +218,10 @@ void TGameMain::SetMode(uint8_t M) {
     return;
   }
   if (M == ModeTitle) CurrentMode = Title.get();
-  if (M == ModeBattle) CurrentMode = Battle.get();
+  if (M == ModeBattle) {
+    CreateBattle();
+    CurrentMode = Battle.get();
+  }
   CurrentMode->Start();
 }
 

@@ -43,6 +43,10 @@ class TGameMain {
   void SetMode(uint8_t M);
   void CheckFunctionKeys();
   bool FunctionKeyPressed(int N);
+  // Builds the battle mode with its pictures and sounds, once: the game asks
+  // after its first picture, once the title's tune plays, and a battle asked
+  // for sooner builds it first.
+  void CreateBattle();
 
   TMainForm& Form;
   std::unique_ptr<engine::TFps> Fps;
@@ -76,6 +80,8 @@ class TGameMain {
     platform::TDIPadAimSetting PadAim;
   };
   TSettings ReadSettings();
+  // The generator's state for the battle's construction.
+  uint64_t BattleRandSeed = 0;
   void AssignKeys(int32_t MoveKey);
   void LoadFont();
   void PrintPauseScreen();

@@ -84,8 +84,10 @@ void TMainForm::AppIdle(bool& Done) {
     if (Clock.Milliseconds() - LastFrameTime >= FrameInterval) {
       LastFrameTime = Clock.Milliseconds();
       GameMain->Frame();
-      // The title's tune waits for this, so that nothing slows the first picture.
+      // The title's tune and the battle wait for this, so that nothing slows
+      // the first picture; then the battle waits for the tune, which is heard.
       if (MusicHeard) KbgmPlayer->OpenInBackground();
+      if (!KbgmPlayer->SynthesizerLoading()) GameMain->CreateBattle();
     }
     Application.IdleUntil(LastFrameTime + FrameInterval);
   }

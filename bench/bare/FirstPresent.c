@@ -2,28 +2,82 @@
  * the program's first SDL_RenderPresent (its first picture on screen) it
  * writes the CPU time the whole process has used since exec, all threads, in
  * milliseconds, to the file named by FIRST_PRESENT_FILE, and ends the
- * program at once, so that nothing after the first picture is counted. */
+ * program at once, so that nothing after the first picture is counted.
+ *
+ * Asked for more, it lets the program run on and writes one line for each
+ * picture it notes, "PICTURE CPU_MS CLOCK_MS AUDIO_BYTES":
+ *   FIRST_PRESENT_UNTIL=N  notes the first and the Nth picture and ends the
+ *                          program at the Nth; 0 notes the first and never
+ *                          ends it
+ *   FIRST_PRESENT_CLICK=1  presses the left mouse button right after the
+ *                          first picture (a player who clicks at once)
+ * CLOCK_MS is CLOCK_MONOTONIC; AUDIO_BYTES is the size of SDL_DISKAUDIOFILE
+ * then, that is how much sound SDL's disk driver has played so far. */
 #define _GNU_SOURCE
+#include <SDL.h>
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
-typedef struct SDL_Renderer SDL_Renderer;
+static long Pictures = 0;
+
+static double CpuMs(void) {
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+static double ClockMs(void) {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+static long long AudioBytes(void) {
+  const char* file = getenv("SDL_DISKAUDIOFILE");
+  struct stat status;
+  return file != NULL && stat(file, &status) == 0 ? (long long)status.st_size : -1;
+}
+
+static long EnvNumber(const char* Name, long Default) {
+  const char* value = getenv(Name);
+  return value != NULL && *value != '\0' ? strtol(value, NULL, 10) : Default;
+}
+
+static void Note(int Detailed) {
+  const char* file = getenv("FIRST_PRESENT_FILE");
+  FILE* out = file != NULL ? fopen(file, Pictures == 1 ? "w" : "a") : stderr;
+  if (out == NULL) return;
+  if (Detailed) {
+    fprintf(out, "%ld %.1f %.1f %lld\n", Pictures, CpuMs(), ClockMs(), AudioBytes());
+  } else {
+    fprintf(out, "%.1f\n", CpuMs());
+  }
+  fclose(out);
+}
+
+static void Click(void) {
+  SDL_Event event;
+  SDL_zero(event);
+  event.type = SDL_MOUSEBUTTONDOWN;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = SDL_PRESSED;
+  event.button.clicks = 1;
+  SDL_PushEvent(&event);
+}
 
 void SDL_RenderPresent(SDL_Renderer* renderer) {
   void (*present)(SDL_Renderer*) = (void (*)(SDL_Renderer*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
   present(renderer);
-  struct rusage usage;
-  getrusage(RUSAGE_SELF, &usage);
-  const double ms = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                    (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-  const char* file = getenv("FIRST_PRESENT_FILE");
-  FILE* out = file != NULL ? fopen(file, "w") : stderr;
-  if (out != NULL) {
-    fprintf(out, "%.1f\n", ms);
-    fclose(out);
-  }
-  _exit(0);
+  ++Pictures;
+  const long until = EnvNumber("FIRST_PRESENT_UNTIL", 1);
+  const int detailed = getenv("FIRST_PRESENT_UNTIL") != NULL;
+  if (Pictures == 1 || Pictures == until) Note(detailed);
+  if (Pictures == until) _exit(0);
+  if (Pictures == 1 && EnvNumber("FIRST_PRESENT_CLICK", 0) != 0) Click();
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <system_error>
 
@@ -102,6 +103,12 @@ std::string TFluidMusicStream::FindSoundFont() {
 }
 
 bool TFluidMusicStream::Available(std::string& Why) const {
+  // Whether there is one at all: a usual place holding one answers without
+  // setting up FluidSynth to ask for its default, which the title waits for.
+  const char* listed = std::getenv("SDL_SOUNDFONTS");
+  const bool usualPlaces = listed == nullptr || *listed == '\0';
+  if (usualPlaces && std::any_of(std::begin(SoundFontPlaces), std::end(SoundFontPlaces), IsFile))
+    return true;
   if (!FindSoundFont().empty()) return true;
   Why = "no General MIDI soundfont found; install timgm6mb-soundfont or name one in SDL_SOUNDFONTS";
   return false;

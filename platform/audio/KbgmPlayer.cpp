@@ -1,5 +1,7 @@
 #include "platform/audio/KbgmPlayer.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -54,7 +56,9 @@ bool TKbgmPlayer::Load(const std::string& Name) {
     return false;
   }
   std::string why;
-  if (State == TState::Failed || !Stream->Available(why)) {
+  // While the synthesizer loads, its thread alone looks for the soundfont (and
+  // says if there is none).
+  if (State == TState::Failed || (State != TState::Opening && !Stream->Available(why))) {
     if (!why.empty())
       ReportOnce("cannot play music \"" + fileName + "\" (" + why + "); playing without music");
     return false;
@@ -71,7 +75,15 @@ bool TKbgmPlayer::Loaded(const std::string& Name) const {
 void TKbgmPlayer::OpenInBackground() {
   if (!Stream || State != TState::Closed) return;
   State = TState::Opening;
-  Loading = std::async(std::launch::async, [this] { return Stream->Open(LoadingError); });
+  Loading = std::async(std::launch::async, [this] {
+    const bool ok = Stream->Open(LoadingError);
+    // Wakes the game's loop, which may be waiting for its next frame, so that
+    // Poll starts the waiting tune at once.
+    SDL_Event loaded{};
+    loaded.type = SDL_USEREVENT;
+    SDL_PushEvent(&loaded);
+    return ok;
+  });
 }
 
 void TKbgmPlayer::OpenNow() {

@@ -65,6 +65,9 @@ class TKbgmPlayer {
   void SetVolume(int Percent);
   int Volume() const { return Volume_; }
 
+  // The synthesizer and its soundfont are being loaded on their thread.
+  bool SynthesizerLoading() const { return State == TState::Opening; }
+
   // The tune playing or waiting to play; empty for none.
   const std::string& Current() const { return Current_; }
   bool Fading() const;

@@ -43,10 +43,48 @@ bool SaneSize(std::span<const uint8_t> Bytes, std::string& Error) {
   return true;
 }
 
+int32_t Le16(std::span<const uint8_t> Bytes, size_t At) {
+  return Bytes[At] | Bytes[At + 1] << 8;
+}
+
+// The plain kind every picture of the game is, uncompressed 24-bit rows
+// padded to four bytes, decoded straight into the pixels: SDL's way makes two
+// whole copies first, which the first picture waits for. False, with nothing
+// decoded, for any other kind or a file too short for its rows.
+bool DecodePlain24(std::span<const uint8_t> Bytes, TBitmapPixels& Out) {
+  constexpr size_t InfoHeaderEnd = 54;
+  if (Bytes.size() < InfoHeaderEnd || Le32(Bytes, 14) < 40 || Le16(Bytes, 26) != 1 ||
+      Le16(Bytes, 28) != 24 || Le32(Bytes, 30) != 0) {
+    return false;
+  }
+  const int64_t width = Le32(Bytes, 18), height = Le32(Bytes, 22);
+  const int64_t rows = std::llabs(height);
+  const int64_t offset = static_cast<uint32_t>(Le32(Bytes, 10));
+  const int64_t stride = (width * 3 + 3) / 4 * 4;
+  if (offset < static_cast<int64_t>(InfoHeaderEnd) ||
+      offset + stride * rows > static_cast<int64_t>(Bytes.size())) {
+    return false;
+  }
+  Out.Width = static_cast<int>(width);
+  Out.Height = static_cast<int>(rows);
+  Out.Pixels.resize(static_cast<size_t>(width * rows));
+  for (int64_t y = 0; y < rows; ++y) {
+    // Bottom-up unless the height is negative.
+    const int64_t fileRow = height > 0 ? rows - 1 - y : y;
+    const uint8_t* in = Bytes.data() + offset + fileRow * stride;
+    uint32_t* out = Out.Pixels.data() + y * width;
+    for (int64_t x = 0; x < width; ++x, in += 3) {
+      out[x] = 0xFF000000u | uint32_t{in[2]} << 16 | uint32_t{in[1]} << 8 | in[0];
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool DecodeBmp(std::span<const uint8_t> Bytes, TBitmapPixels& Out, std::string& Error) {
   if (!SaneSize(Bytes, Error)) return false;
+  if (DecodePlain24(Bytes, Out)) return true;
   SDL_RWops* source = SDL_RWFromConstMem(Bytes.data(), static_cast<int>(Bytes.size()));
   const TSurface loaded(source != nullptr ? SDL_LoadBMP_RW(source, 1) : nullptr);
   if (!loaded) {

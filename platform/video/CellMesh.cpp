@@ -15,46 +15,36 @@ bool Visible(uint32_t Pixel, TCellVisibility Visibility) {
   return Visibility == TCellVisibility::Alpha || (Pixel & 0x00FFFFFFu) != 0;
 }
 
-// The texels within one texel (diagonals too) of a visible one: bilinear
-// sampling anywhere outside them reads nothing that changes the picture.
-std::vector<uint8_t> NeededTexels(const uint32_t* Pixels, int32_t Stride, int32_t X, int32_t Y,
-                                  int32_t W, int32_t H, TCellVisibility Visibility) {
-  std::vector<uint8_t> needed(static_cast<size_t>(W) * H, 0);
-  for (int32_t y = 0; y < H; ++y) {
+// A visible texel in the area grown by one texel on every side (diagonals
+// too), within the cell: bilinear sampling anywhere in the area then reads
+// something that changes the picture. Stops at the first one, so an opaque
+// picture costs a texel a tile.
+bool AnyVisibleNear(const uint32_t* Pixels, int32_t Stride, int32_t X, int32_t Y, int32_t W,
+                    int32_t H, TCellVisibility Visibility, const TCellPatch& Area) {
+  const int32_t left = std::max(0, Area.Left - 1), right = std::min(W, Area.Right + 1);
+  const int32_t top = std::max(0, Area.Top - 1), bottom = std::min(H, Area.Bottom + 1);
+  for (int32_t y = top; y < bottom; ++y) {
     const uint32_t* row = Pixels + static_cast<size_t>(Y + y) * Stride + X;
-    for (int32_t x = 0; x < W; ++x) {
-      if (!Visible(row[x], Visibility)) continue;
-      for (int32_t ny = std::max(0, y - 1); ny <= std::min(H - 1, y + 1); ++ny) {
-        for (int32_t nx = std::max(0, x - 1); nx <= std::min(W - 1, x + 1); ++nx) {
-          needed[static_cast<size_t>(ny) * W + nx] = 1;
-        }
-      }
-    }
-  }
-  return needed;
-}
-
-bool AnyNeeded(const std::vector<uint8_t>& Needed, int32_t W, const TCellPatch& Area) {
-  for (int32_t y = Area.Top; y < Area.Bottom; ++y) {
-    for (int32_t x = Area.Left; x < Area.Right; ++x) {
-      if (Needed[static_cast<size_t>(y) * W + x] != 0) return true;
+    for (int32_t x = left; x < right; ++x) {
+      if (Visible(row[x], Visibility)) return true;
     }
   }
   return false;
 }
 
-// The tiles of a grid that hold needed texels. Neighbouring tiles share
-// whole edges with the very same corners, so the renderer covers every pixel
-// along them exactly once; patches merged into larger, uneven shapes would
-// meet corner to edge, where rounding can leave a seam of pixels drawn twice
-// or not at all.
-std::vector<TCellPatch> NeededTiles(const std::vector<uint8_t>& Needed, int32_t W, int32_t H,
+// The tiles of a grid that hold texels within one texel of a visible one.
+// Neighbouring tiles share whole edges with the very same corners, so the
+// renderer covers every pixel along them exactly once; patches merged into
+// larger, uneven shapes would meet corner to edge, where rounding can leave a
+// seam of pixels drawn twice or not at all.
+std::vector<TCellPatch> NeededTiles(const uint32_t* Pixels, int32_t Stride, int32_t X, int32_t Y,
+                                    int32_t W, int32_t H, TCellVisibility Visibility,
                                     int32_t Tile) {
   std::vector<TCellPatch> patches;
   for (int32_t top = 0; top < H; top += Tile) {
     for (int32_t left = 0; left < W; left += Tile) {
       const TCellPatch tile{left, top, std::min(W, left + Tile), std::min(H, top + Tile)};
-      if (AnyNeeded(Needed, W, tile)) patches.push_back(tile);
+      if (AnyVisibleNear(Pixels, Stride, X, Y, W, H, Visibility, tile)) patches.push_back(tile);
     }
   }
   return patches;
@@ -70,9 +60,8 @@ TCellMesh BuildCellMesh(const uint32_t* Pixels, int32_t Stride, int32_t X, int32
     return mesh;
   }
   if (W < SmallestSplitCell && H < SmallestSplitCell) return mesh;
-  const std::vector<uint8_t> needed = NeededTexels(Pixels, Stride, X, Y, W, H, Visibility);
   const int32_t tile = std::max(FinestTile, std::min(W, H) * FinestTile / 64);
-  std::vector<TCellPatch> patches = NeededTiles(needed, W, H, tile);
+  std::vector<TCellPatch> patches = NeededTiles(Pixels, Stride, X, Y, W, H, Visibility, tile);
   const int32_t across = (W + tile - 1) / tile, down = (H + tile - 1) / tile;
   // Nothing to leave out: one patch says so.
   if (patches.size() < static_cast<size_t>(across) * down) mesh.Patches = std::move(patches);

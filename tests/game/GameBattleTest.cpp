@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/DGTextureList.h"
+#include "game/GameBattle_BG.h"
 #include "game/GameBattle_Fighter.h"
 #include "game/GameBattle_Sight.h"
+#include "platform/system/Random.h"
 #include "support/BattleDriver.h"
 
 namespace {
@@ -173,6 +175,41 @@ TEST(GameBattleTest, FreeingTheBattleGivesBackEveryTextureItHeld) {
   engine::TDGTextureEx* stars = textures.LoadTexture("image/star.bmp", "");
   EXPECT_EQ(stars->RefCount, 2);
   textures.ReleaseTexture(stars);
+}
+
+}  // namespace
+
+namespace {
+
+using testing_support::TGameDriver;
+
+std::vector<float> StarField(game::TGameMain& Main) {
+  std::vector<float> field;
+  for (const platform::TVector2& star : Main.Battle->BG->Stars) {
+    field.push_back(star.X);
+    field.push_back(star.Y);
+  }
+  return field;
+}
+
+TEST(GameBattleTest, BuiltAfterTheFirstPictureWithTheSameStarsAndNoDrawTakenFromPlay) {
+  std::vector<float> stars;
+  {
+    // Music on, as in play: the battle then also waits for the title's tune.
+    TGameDriver game;
+    EXPECT_EQ(game.Main().Battle, nullptr) << "the battle slowed the first picture";
+    for (int i = 0; i < 500 && game.Main().Battle == nullptr; ++i) game.Frame();
+    ASSERT_NE(game.Main().Battle, nullptr) << "the battle was never built";
+    EXPECT_EQ(game.Main().Mode, game::ModeTitle);
+    stars = StarField(game.Main());
+  }
+  // Built at another moment, from a generator seeded otherwise: the same
+  // field, and play draws on from where it was.
+  TGameDriver game("", false);
+  platform::SetRandSeed(12345);
+  game.Main().CreateBattle();
+  EXPECT_EQ(platform::RandSeed(), 12345u);
+  EXPECT_EQ(StarField(game.Main()), stars);
 }
 
 }  // namespace

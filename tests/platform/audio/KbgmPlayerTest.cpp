@@ -201,6 +201,34 @@ TEST_F(KbgmPlayerTest, ATunePlayedBeforeTheSynthesizerIsLoadedStartsOnceItIs) {
   EXPECT_GE(on, 25) << "heard before the synthesizer was asked for";
 }
 
+TEST_F(KbgmPlayerTest, ATuneLoadedWhileTheSynthesizerLoadsPlaysOnceItIs) {
+  // The game builds the battle, which loads its tune, while the title's tune
+  // still waits for the synthesizer.
+  TDiskCapture capture(Dir.File("out.raw"));
+  const std::string first = HeldNote("first", 60);
+  const std::string second = HeldNote("second", 67);
+  {
+    TDDSD ddsd;
+    TKbgmPlayer player(ddsd, TKbgmPlayer::TOpening::WhenAsked);
+    ASSERT_TRUE(player.Load(first));
+    player.Play(first);
+    player.OpenInBackground();
+    EXPECT_TRUE(player.SynthesizerLoading());
+    ASSERT_TRUE(player.Load(second));
+    player.Play(second);
+    const auto asked = Clock::now();
+    while (!player.Playing() && MsSince(asked) < 5000) {
+      player.Poll();
+      SDL_Delay(5);
+    }
+    EXPECT_FALSE(player.SynthesizerLoading());
+    ASSERT_TRUE(player.Playing()) << "the tune loaded meanwhile never started";
+    EXPECT_EQ(player.Current(), second);
+    SDL_Delay(300);
+  }
+  EXPECT_GE(FirstAbove(Envelope(capture.Read()), 500), 0) << "no music was heard";
+}
+
 TEST_F(KbgmPlayerTest, ALoopingTuneIsHeardAgainAfterItsEnd) {
   // One short note in a tune of 0.6 s.
   const std::string tune = Tune("loop", TMidiTrack()

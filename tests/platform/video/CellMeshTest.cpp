@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using platform::BuildCellMesh;
@@ -133,6 +135,86 @@ TEST(CellMeshTest, OpaqueEmptyAndSmallCells) {
     ASSERT_EQ(mesh.Patches.size(), c.Patches);
     if (c.Patches == 1) {
       EXPECT_TRUE(mesh.WholeCell());
+    }
+  }
+}
+
+// The tiles a mesh must keep, by their definition: every texel within one
+// texel of a visible one inside the cell is needed, and a tile with a needed
+// texel is kept.
+std::vector<bool> TilesByDefinition(const std::vector<uint32_t>& Sheet, int Stride, int X, int Y,
+                                    int W, int H, TCellVisibility Visibility, int Tile) {
+  std::vector<bool> needed(static_cast<size_t>(W) * H, false);
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x) {
+      if (!Visible(Sheet[(Y + y) * Stride + X + x], Visibility)) continue;
+      for (int ny = std::max(0, y - 1); ny <= std::min(H - 1, y + 1); ++ny)
+        for (int nx = std::max(0, x - 1); nx <= std::min(W - 1, x + 1); ++nx)
+          needed[ny * W + nx] = true;
+    }
+  }
+  std::vector<bool> tiles;
+  for (int top = 0; top < H; top += Tile) {
+    for (int left = 0; left < W; left += Tile) {
+      bool any = false;
+      for (int y = top; y < std::min(H, top + Tile); ++y)
+        for (int x = left; x < std::min(W, left + Tile); ++x) any = any || needed[y * W + x];
+      tiles.push_back(any);
+    }
+  }
+  return tiles;
+}
+
+TEST(CellMeshTest, KeepsExactlyTheTilesWithinOneTexelOfWhatShows) {
+  // Sparse texels, some one texel past a tile's edge, on a sheet whose texels
+  // outside the cell all show: they must not count.
+  struct TCase {
+    const char* What;
+    int W, H, FinestTile;
+    TCellVisibility Visibility;
+    std::vector<std::pair<int, int>> Shown;  // in the cell
+  };
+  const TCase cases[] = {
+      {"nothing shows", 64, 48, 8, TCellVisibility::Alpha, {}},
+      {"one texel left of a tile edge", 64, 48, 8, TCellVisibility::Alpha, {{15, 20}}},
+      {"one texel right of a tile edge", 64, 48, 8, TCellVisibility::Additive, {{16, 20}}},
+      {"a corner touches four tiles", 64, 64, 8, TCellVisibility::Alpha, {{23, 31}}},
+      {"the cell's own corners", 40, 30, 8, TCellVisibility::Additive, {{0, 0}, {39, 29}}},
+      {"scattered in a large cell",
+       300,
+       200,
+       8,
+       TCellVisibility::Alpha,
+       {{0, 199}, {150, 100}, {37, 64}, {299, 5}, {112, 111}, {200, 36}}},
+      {"a coarse grid", 128, 96, 16, TCellVisibility::Additive, {{31, 47}, {32, 48}, {95, 95}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    const int stride = c.W + 4, x0 = 2, y0 = 2;
+    const uint32_t hidden = c.Visibility == TCellVisibility::Alpha ? 0x00FFFFFFu : 0xFF000000u;
+    std::vector<uint32_t> sheet(static_cast<size_t>(stride) * (c.H + 4), 0xFFFFFFFFu);
+    for (int y = 0; y < c.H; ++y)
+      for (int x = 0; x < c.W; ++x) sheet[(y0 + y) * stride + x0 + x] = hidden;
+    for (const auto& [x, y] : c.Shown) sheet[(y0 + y) * stride + x0 + x] = 0xFF406080u;
+    const TCellMesh mesh =
+        BuildCellMesh(sheet.data(), stride, x0, y0, c.W, c.H, c.Visibility, c.FinestTile);
+    const int tile = std::max(c.FinestTile, std::min(c.W, c.H) * c.FinestTile / 64);
+    const std::vector<bool> kept =
+        TilesByDefinition(sheet, stride, x0, y0, c.W, c.H, c.Visibility, tile);
+    std::vector<platform::TCellPatch> expected;
+    for (int top = 0, i = 0; top < c.H; top += tile) {
+      for (int left = 0; left < c.W; left += tile, ++i) {
+        if (kept[i])
+          expected.push_back({left, top, std::min(c.W, left + tile), std::min(c.H, top + tile)});
+      }
+    }
+    ASSERT_LT(expected.size(), kept.size()) << "a case where the mesh leaves something out";
+    ASSERT_EQ(mesh.Patches.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(mesh.Patches[i].Left, expected[i].Left);
+      EXPECT_EQ(mesh.Patches[i].Top, expected[i].Top);
+      EXPECT_EQ(mesh.Patches[i].Right, expected[i].Right);
+      EXPECT_EQ(mesh.Patches[i].Bottom, expected[i].Bottom);
     }
   }
 }
