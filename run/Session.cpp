@@ -103,6 +103,8 @@ TRunSession::~TRunSession() = default;
 
 void TRunSession::Begin(game::TMainForm& Form) {
   if (Options.Headless && SoundUnheard()) Form.MusicHeard = false;
+  // A headless run shows nothing; only a screenshot needs the picture drawn.
+  if (Options.Headless && Options.Screenshots.empty()) Form.DGCarad->PictureSeen = false;
   if (Player) Player->Begin(*Form.GameMain);
   if (Recorder) Recorder->Begin(platform::RandSeed(), VersionText());
   CheckRecording();

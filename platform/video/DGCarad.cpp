@@ -229,6 +229,7 @@ void TDGCarad::BeginScene() {
 }
 
 void TDGCarad::Clear(uint32_t Color) {
+  if (!PictureSeen) return;
   if (CpuCompositor) {
     CpuCompositor->Clear(Color);
     return;
@@ -239,6 +240,7 @@ void TDGCarad::Clear(uint32_t Color) {
 }
 
 void TDGCarad::EndScene() {
+  if (!PictureSeen) return;
   SDL_RenderFlush(SdlRenderer);
 }
 
@@ -258,6 +260,7 @@ void TDGCarad::PresentationRect(int& X, int& Y, int& W, int& H) const {
 }
 
 void TDGCarad::Present() {
+  if (!PictureSeen) return;
   if (CpuCompositor) {
     SDL_UpdateTexture(BackBuffer, nullptr, CpuCompositor->Pixels().data(), BackBufferWidth * 4);
   }

@@ -94,6 +94,11 @@ class TDGCarad {
   // Where the picture lands in the window's drawable area.
   void PresentationRect(int& X, int& Y, int& W, int& H) const;
 
+  // False where nobody sees the picture (a headless run that saves none):
+  // the game queues every frame as usual, but nothing is drawn or presented,
+  // and the last picture read back is the one before this was cleared.
+  bool PictureSeen = true;
+
  private:
   void HandleEvent(const SDL_Event& Event);
   void CreateBackBuffer();

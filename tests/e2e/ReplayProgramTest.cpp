@@ -302,6 +302,27 @@ TEST_F(ReplayProgramTest, ScreenshotsAreWrittenAtTheirFrames) {
   EXPECT_NE(unwritable.Output.find("cannot write the screenshot"), std::string::npos);
 }
 
+// A headless run draws its pictures only when it saves one: the game must
+// play the same either way, and the picture saved must be the battle's.
+TEST_F(ReplayProgramTest, AHeadlessRunPlaysAlikeWhetherItDrawsPicturesOrNot) {
+  const std::string unseen = RecordedBattle(300);
+  Write("script.mrp", run::SerializeReplay(ScriptedBattle(300)));
+  const TResult drawn = Mirsel("--headless --replay " + File("script.mrp") + " --record " +
+                               File("drawn.mrp") + " --screenshot 300:" + File("recorded.png"));
+  EXPECT_EQ(drawn.Status, 1) << drawn.Output;  // the script has no end record
+  EXPECT_EQ(Read(unseen), Read(File("drawn.mrp"))) << "the same states, frame for frame";
+
+  const TResult replayed =
+      Mirsel("--headless --replay " + unseen + " --screenshot 300:" + File("replayed.png"));
+  EXPECT_EQ(replayed.Status, 0) << replayed.Output;
+  EXPECT_NE(replayed.Output.find("300 of 300 frames, 6 checksums matched"), std::string::npos)
+      << replayed.Output;
+  const std::vector<uint8_t> picture = Read(File("replayed.png"));
+  EXPECT_EQ(picture, Read(File("recorded.png")));
+  // A picture never drawn is black: a few hundred bytes of PNG.
+  EXPECT_GT(picture.size(), 20000u);
+}
+
 TEST_F(ReplayProgramTest, ARecordingIsReadableWhileTheGameStillRuns) {
   // Killed hard in the middle of its run, the game leaves every frame so far.
   // The kill comes once the file holds some hundred frames (about 20 bytes
