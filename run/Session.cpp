@@ -139,8 +139,11 @@ int TRunSession::Finish(game::TMainForm& Form) {
     if (RecordingFailed) status = kExitRunFailed;
   }
   if (Player) {
-    // A recording cut short plays as far as it goes, but it was not verified whole.
-    if (Player->Diverged() || Player->CutShort()) {
+    // A recording cut short plays as far as it goes, and one whose game ended
+    // (or was ended) before its last frame plays only so far: neither was
+    // verified whole. Stopping where --frames says is what was asked for.
+    const bool frameLimit = Options.Frames && Frames_ >= *Options.Frames;
+    if (Player->Diverged() || Player->CutShort() || (!Player->Complete() && !frameLimit)) {
       std::cerr << "mirsel: " << Options.Replay << ": " << Player->Report() << "\n";
       status = kExitRunFailed;
     } else {

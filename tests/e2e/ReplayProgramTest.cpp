@@ -116,6 +116,26 @@ TEST_F(ReplayProgramTest, AReplayThatDivergesStopsNamingTheFrame) {
   EXPECT_NE(played.Output.find("replay diverged at frame 240"), std::string::npos) << played.Output;
 }
 
+TEST_F(ReplayProgramTest, AReplayWhoseGameEndsBeforeItsLastFrameIsNotVerified) {
+  // The title's exit item chosen on frame 90 of 200: three pushes down, then fire.
+  run::TReplay script;
+  script.Frames.resize(200);
+  for (const size_t down : {60, 70, 80}) script.Frames[down].Pads[0].Y = 1;
+  for (size_t i = 90; i < script.Frames.size(); ++i) script.Frames[i].MouseLeft = true;
+  script.Ended = true;
+  Write("quit.mrp", run::SerializeReplay(script));
+  const TResult quit = Mirsel("--headless --replay " + File("quit.mrp"));
+  EXPECT_EQ(quit.Status, 1) << quit.Output;
+  EXPECT_NE(quit.Output.find("replayed 91 of 200 frames, 0 checksums matched (stopped before the "
+                             "end)"),
+            std::string::npos)
+      << quit.Output;
+  // Stopped where asked, a replay has done what it should.
+  const TResult asked = Mirsel("--headless --frames 50 --replay " + File("quit.mrp"));
+  EXPECT_EQ(asked.Status, 0) << asked.Output;
+  EXPECT_NE(asked.Output.find("replayed 50 of 200 frames"), std::string::npos) << asked.Output;
+}
+
 TEST_F(ReplayProgramTest, BrokenReplayFilesEndWithStatusTwo) {
   const std::string battle = RecordedBattle(120);
   std::ifstream in(battle, std::ios::binary);
