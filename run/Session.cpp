@@ -232,18 +232,26 @@ int PlayRun(platform::TApplication& Application, const TRunOptions& Options,
     form.reset();
     return 0;
   }
-  TRunSession session(Options, std::move(Recorder), std::move(Player));
-  form->InputSource = &session;
-  session.Begin(*form);
-  if (Options.Headless) {
-    RunHeadless(Application, *form, headlessClock, session);
-  } else {
-    Application.OnIdle = [&](bool& Done) { session.Pump(*form, Done); };
-    Application.Run(systemClock);
-  }
-  const int status = session.Finish(*form);
-  form->InputSource = nullptr;
+  const int status =
+      PlayGame(*form, Options, std::move(Recorder), std::move(Player), headlessClock, systemClock);
   form.reset();
+  return status;
+}
+
+int PlayGame(game::TMainForm& Form, const TRunOptions& Options,
+             std::unique_ptr<TReplayRecorder> Recorder, std::unique_ptr<TReplayPlayer> Player,
+             THeadlessClock& HeadlessClock, platform::TSystemClock& SystemClock) {
+  TRunSession session(Options, std::move(Recorder), std::move(Player));
+  Form.InputSource = &session;
+  session.Begin(Form);
+  if (Options.Headless) {
+    RunHeadless(Form.Application, Form, HeadlessClock, session);
+  } else {
+    Form.Application.OnIdle = [&](bool& Done) { session.Pump(Form, Done); };
+    Form.Application.Run(SystemClock);
+  }
+  const int status = session.Finish(Form);
+  Form.InputSource = nullptr;
   return status;
 }
 
