@@ -138,7 +138,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   // without checksums it cannot diverge. Anything else is a fault.
   if (status != run::kExitRunFailed) std::abort();
   // Where the game ended up: the same for an input alone and after others.
-  std::cout << "fuzz_game_replay: game state " << std::hex << std::setw(16) << std::setfill('0')
+  run::TStateHash input;
+  input.Bytes({Data, Size});
+  std::cout << std::hex << std::setfill('0') << "fuzz_game_replay: input " << std::setw(16)
+            << input.Value << " ended in game state " << std::setw(16)
             << run::GameStateChecksum(*shell.Form->GameMain) << std::dec << "\n";
   // Taken down now, not with the next input: the fuzzer counts what an input
   // leaves allocated as a possible leak, and runs it again to look.
