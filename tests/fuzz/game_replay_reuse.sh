@@ -11,12 +11,13 @@ shift
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# Inputs of fewer than two bytes (and a folder's hidden files) play no game.
 inputs=()
 for place in "$@"; do
   if [[ -d $place ]]; then
     while IFS= read -r -d '' file; do inputs+=("$file"); done \
-      < <(find "$place" -type f -print0 | sort -z)
-  elif [[ -f $place ]]; then
+      < <(find "$place" -type f ! -name '.*' -size +1c -print0 | sort -z)
+  elif [[ -f $place ]] && (($(wc -c <"$place") > 1)); then
     inputs+=("$place")
   fi
 done
