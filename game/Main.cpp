@@ -7,6 +7,7 @@
 #include "platform/input/DDIDEX.h"
 #include "platform/system/Application.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Random.h"
 #include "platform/video/DGCarad.h"
 
 namespace game {
@@ -43,6 +44,15 @@ TMainForm::~TMainForm() {
   DDSD.reset();
   DDIDEX.reset();
   DGCarad.reset();
+}
+
+void TMainForm::RestartGame() {
+  GameMain.reset();
+  Application.Restart();
+  if (!DGCarad->WindowMode()) DGCarad->SwitchToWindow();
+  // The title's first stars come from the generator's starting state.
+  platform::SetRandSeed(platform::InitialRandSeed);
+  FormCreate();
 }
 
 void TMainForm::FormKeyDown(int32_t Key) {

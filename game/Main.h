@@ -35,6 +35,10 @@ class TMainForm {
   void ClearFunctionKeys();
   // Reads latch N (1..12) and marks every latch to be cleared after this pass.
   bool FunctionKeyPressed(int N);
+  // Takes the game down and starts it again on the same window and devices,
+  // from where a new start of the program would: for tools that play many
+  // runs in one process, with the pictures and sounds the devices keep.
+  void RestartGame();
 
   platform::TApplication& Application;
   platform::TClock& Clock;

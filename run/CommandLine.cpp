@@ -157,10 +157,11 @@ std::string CommandLineHelp() {
       "\n"
       "Without --headless the game needs a display (DISPLAY or WAYLAND_DISPLAY).\n"
       "\n"
-      "Exit status: 0 when the game ends normally; 1 when a replay diverged or was cut\n"
-      "short (it has no end record), when a file could not be written (the recording, a\n"
-      "screenshot, the figures on standard output) or there is no display; 2 for a bad\n"
-      "command line or a replay file that cannot be read.\n";
+      "Exit status: 0 when the game ends normally; 1 when a replay diverged, was cut\n"
+      "short (it has no end record) or its game ended before its last frame, when a file\n"
+      "could not be written (the recording, a screenshot, the figures on standard output)\n"
+      "or there is no display; 2 for a bad command line or a replay file that cannot be\n"
+      "read.\n";
   return text;
 }
 

@@ -103,6 +103,8 @@ TRunSession::~TRunSession() = default;
 
 void TRunSession::Begin(game::TMainForm& Form) {
   if (Options.Headless && SoundUnheard()) Form.MusicHeard = false;
+  // A headless run shows nothing; only a screenshot needs the picture drawn.
+  if (Options.Headless && Options.Screenshots.empty()) Form.DGCarad->PictureSeen = false;
   if (Player) Player->Begin(*Form.GameMain);
   if (Recorder) Recorder->Begin(platform::RandSeed(), VersionText());
   CheckRecording();
@@ -137,8 +139,11 @@ int TRunSession::Finish(game::TMainForm& Form) {
     if (RecordingFailed) status = kExitRunFailed;
   }
   if (Player) {
-    // A recording cut short plays as far as it goes, but it was not verified whole.
-    if (Player->Diverged() || Player->CutShort()) {
+    // A recording cut short plays as far as it goes, and one whose game ended
+    // (or was ended) before its last frame plays only so far: neither was
+    // verified whole. Stopping where --frames says is what was asked for.
+    const bool frameLimit = Options.Frames && Frames_ >= *Options.Frames;
+    if (Player->Diverged() || Player->CutShort() || (!Player->Complete() && !frameLimit)) {
       std::cerr << "mirsel: " << Options.Replay << ": " << Player->Report() << "\n";
       status = kExitRunFailed;
     } else {
@@ -227,18 +232,26 @@ int PlayRun(platform::TApplication& Application, const TRunOptions& Options,
     form.reset();
     return 0;
   }
-  TRunSession session(Options, std::move(Recorder), std::move(Player));
-  form->InputSource = &session;
-  session.Begin(*form);
-  if (Options.Headless) {
-    RunHeadless(Application, *form, headlessClock, session);
-  } else {
-    Application.OnIdle = [&](bool& Done) { session.Pump(*form, Done); };
-    Application.Run(systemClock);
-  }
-  const int status = session.Finish(*form);
-  form->InputSource = nullptr;
+  const int status =
+      PlayGame(*form, Options, std::move(Recorder), std::move(Player), headlessClock, systemClock);
   form.reset();
+  return status;
+}
+
+int PlayGame(game::TMainForm& Form, const TRunOptions& Options,
+             std::unique_ptr<TReplayRecorder> Recorder, std::unique_ptr<TReplayPlayer> Player,
+             THeadlessClock& HeadlessClock, platform::TSystemClock& SystemClock) {
+  TRunSession session(Options, std::move(Recorder), std::move(Player));
+  Form.InputSource = &session;
+  session.Begin(Form);
+  if (Options.Headless) {
+    RunHeadless(Form.Application, Form, HeadlessClock, session);
+  } else {
+    Form.Application.OnIdle = [&](bool& Done) { session.Pump(Form, Done); };
+    Form.Application.Run(SystemClock);
+  }
+  const int status = session.Finish(Form);
+  Form.InputSource = nullptr;
   return status;
 }
 

@@ -13,10 +13,12 @@ class TMainForm;
 
 namespace platform {
 class TApplication;
+class TSystemClock;
 }  // namespace platform
 
 namespace run {
 
+class THeadlessClock;
 class TReplayPlayer;
 class TReplayRecorder;
 
@@ -69,5 +71,12 @@ int RunGame(const TRunOptions& Options);
 // replay and the recording open: opens the game, plays the run, closes it.
 int PlayRun(platform::TApplication& Application, const TRunOptions& Options,
             std::unique_ptr<TReplayRecorder> Recorder, std::unique_ptr<TReplayPlayer> Player);
+
+// The part of PlayRun once the game is open, on a form whose clock is
+// HeadlessClock in a headless run and SystemClock otherwise: plays the run
+// and returns the exit status. The game is left as the run ended it.
+int PlayGame(game::TMainForm& Form, const TRunOptions& Options,
+             std::unique_ptr<TReplayRecorder> Recorder, std::unique_ptr<TReplayPlayer> Player,
+             THeadlessClock& HeadlessClock, platform::TSystemClock& SystemClock);
 
 }  // namespace run

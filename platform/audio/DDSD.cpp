@@ -38,28 +38,21 @@ void SDLCALL LimitMix(void* Limiter, Uint8* Stream, int Bytes) {
   FatalError("cannot load sound \"" + FileName + "\": " + Reason);
 }
 
-Mix_Chunk* LoadWave(const std::string& FileName) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!ReadFileBytes(FileName, bytes, error)) SoundFileError(FileName, error);
-  TMixChunk chunk = DecodeWave(bytes, error);
-  if (!chunk) SoundFileError(FileName, error);
-  return chunk.release();
-}
-
 }  // namespace
 
-void TDDSDWaveData::TChunkFree::operator()(Mix_Chunk* Chunk) const {
-  Mix_FreeChunk(Chunk);
-}
-
 TDDSDWaveData::TDDSDWaveData(TDDSD& DDSD, const std::string& FileName) {
-  if (DDSD.Initialized()) Chunk.reset(LoadWave(FileName));
+  if (DDSD.Initialized()) Chunk = DDSD.LoadWave(FileName);
 }
 
 TDDSDWaveData::~TDDSDWaveData() {
   if (Attached != nullptr) Attached->Detach();
-  // Freeing the chunk also stops any channel still playing it.
+  if (!Chunk || Chunk.use_count() == 1) return;  // freeing it stops every channel playing it
+  // The device keeps the sound: stop it here as freeing it would.
+  for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
+    if (Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == Chunk.get()) {
+      Mix_HaltChannel(channel);
+    }
+  }
 }
 
 int TDDSDWaveData::PlaybackChannel() const {
@@ -131,7 +124,20 @@ TDDSD::TDDSD(int ChannelCount) {
   Open = true;
 }
 
+std::shared_ptr<Mix_Chunk> TDDSD::LoadWave(const std::string& FileName) {
+  if (const auto kept = KeptSounds.find(FileName); kept != KeptSounds.end()) return kept->second;
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadFileBytes(FileName, bytes, error)) SoundFileError(FileName, error);
+  TMixChunk decoded = DecodeWave(bytes, error);
+  if (!decoded) SoundFileError(FileName, error);
+  std::shared_ptr<Mix_Chunk> chunk(decoded.release(), Mix_FreeChunk);
+  if (KeepSounds) KeptSounds.emplace(FileName, chunk);
+  return chunk;
+}
+
 TDDSD::~TDDSD() {
+  KeptSounds.clear();
   Channels.clear();
   if (!Open) return;
   Mix_HaltChannel(-1);

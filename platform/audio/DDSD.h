@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,15 +37,12 @@ class TDDSDWaveData {
  private:
   friend class TDDSDChannel;
 
-  struct TChunkFree {
-    void operator()(Mix_Chunk* Chunk) const;
-  };
-
   // The mixer channel the sound plays on: its attached channel, else the one
   // its last playback took; -1 for none.
   int PlaybackChannel() const;
 
-  std::unique_ptr<Mix_Chunk, TChunkFree> Chunk;
+  // Shared with the device while it keeps the file's sound.
+  std::shared_ptr<Mix_Chunk> Chunk;
   TDDSDChannel* Attached = nullptr;
   int LastChannel = -1;
 };
@@ -96,11 +94,18 @@ class TDDSD {
   // Index 0..ChannelCount()-1; anything else ends the program.
   TDDSDChannel& Channel(int Index);
 
+  // The sound of a WAVE file, in the device's format. With KeepSounds each
+  // file is decoded once for as long as the device is open: for tools that
+  // start many games on one device (the game loads each file once anyway).
+  std::shared_ptr<Mix_Chunk> LoadWave(const std::string& FileName);
+  bool KeepSounds = false;
+
  private:
   bool Open = false;
   int Volume_ = 100;
   std::unique_ptr<TLimiter> Limiter;  // on the mixed output; used on the audio thread only
   std::vector<std::unique_ptr<TDDSDChannel>> Channels;
+  std::map<std::string, std::shared_ptr<Mix_Chunk>> KeptSounds;
 };
 
 }  // namespace platform

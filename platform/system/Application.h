@@ -41,6 +41,8 @@ class TApplication {
   void Run(TSystemClock& Clock);
   void ProcessMessages();
   void Terminate() { Terminated_ = true; }
+  // Lets the loop run again after Terminate, for another game in the same process.
+  void Restart() { Terminated_ = false; }
   bool Terminated() const { return Terminated_; }
 
   // The main window has the focus and is not minimised.

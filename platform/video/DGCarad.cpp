@@ -138,6 +138,12 @@ void TDGCarad::SetVSync(bool On) {
 }
 
 void TDGCarad::SwitchToFullScreen(int32_t Format) {
+  // A window nobody sees stays as it is, full screen in name only: changing
+  // it would only make SDL allocate pictures for it.
+  if (!PictureSeen) {
+    FullScreen = true;
+    return;
+  }
   const int display = std::max(0, SDL_GetWindowDisplayIndex(SdlWindow));
   if (!WindowManagerHandlesFullScreen(SdlWindow)) {
     // Nobody would resize the window: the picture would be drawn for the
@@ -187,6 +193,12 @@ void TDGCarad::UncoverDisplay() {
 }
 
 void TDGCarad::SwitchToWindow() {
+  const bool shownFullScreen =
+      CoveringDisplay || (SDL_GetWindowFlags(SdlWindow) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!PictureSeen && !shownFullScreen) {
+    FullScreen = false;
+    return;
+  }
   if (CoveringDisplay) {
     UncoverDisplay();
   } else if (SDL_SetWindowFullscreen(SdlWindow, 0) != 0) {
@@ -229,6 +241,7 @@ void TDGCarad::BeginScene() {
 }
 
 void TDGCarad::Clear(uint32_t Color) {
+  if (!PictureSeen) return;
   if (CpuCompositor) {
     CpuCompositor->Clear(Color);
     return;
@@ -239,6 +252,7 @@ void TDGCarad::Clear(uint32_t Color) {
 }
 
 void TDGCarad::EndScene() {
+  if (!PictureSeen) return;
   SDL_RenderFlush(SdlRenderer);
 }
 
@@ -258,6 +272,7 @@ void TDGCarad::PresentationRect(int& X, int& Y, int& W, int& H) const {
 }
 
 void TDGCarad::Present() {
+  if (!PictureSeen) return;
   if (CpuCompositor) {
     SDL_UpdateTexture(BackBuffer, nullptr, CpuCompositor->Pixels().data(), BackBufferWidth * 4);
   }
@@ -290,16 +305,22 @@ std::vector<uint32_t> TDGCarad::ReadBackBuffer() const {
   return pixels;
 }
 
+std::shared_ptr<TBitmapPixels> TDGCarad::KeptPicture(const std::string& Recipe) const {
+  const auto kept = KeptPictures.find(Recipe);
+  return kept != KeptPictures.end() ? kept->second : nullptr;
+}
+
+void TDGCarad::KeepPicture(const std::string& Recipe,
+                           const std::shared_ptr<TBitmapPixels>& Picture) {
+  if (KeepPictures && !Recipe.empty()) KeptPictures.emplace(Recipe, Picture);
+}
+
 // ---------------------------------------------------------------------------
 
-TDGTexture::TDGTexture(TDGCarad& DGCarad) : DGCarad(DGCarad) {
-  ResetHandlerId = DGCarad.AddResetHandler([this](bool Restore) {
-    if (Restore) {
-      Upload();
-    } else {
-      Release();
-    }
-  });
+TDGTexture::TDGTexture(TDGCarad& DGCarad)
+    : DGCarad(DGCarad), Picture(std::make_shared<TBitmapPixels>()) {
+  // Made again when next drawn.
+  ResetHandlerId = DGCarad.AddResetHandler([this](bool) { Release(); });
 }
 
 TDGTexture::~TDGTexture() {
@@ -313,53 +334,71 @@ void TDGTexture::Release() {
 }
 
 void TDGTexture::CreateEmpty(int W, int H) {
-  Width_ = W;
-  Height_ = H;
-  Pixels_.assign(static_cast<size_t>(W) * H, 0);
-  Upload();
+  Picture = std::make_shared<TBitmapPixels>(
+      TBitmapPixels{W, H, std::vector<uint32_t>(static_cast<size_t>(W) * H, 0)});
+  Recipe.clear();
+  PixelsChanged();
 }
 
 void TDGTexture::LoadFromFile(const std::string& FileName) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  TBitmapPixels picture;
-  if (!ReadFileBytes(FileName, bytes, error) || !DecodeBmp(bytes, picture, error)) {
-    FatalError("cannot load bitmap " + FileName + ": " + error);
+  Recipe = FileName;
+  Picture = DGCarad.KeptPicture(Recipe);
+  if (!Picture) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    Picture = std::make_shared<TBitmapPixels>();
+    if (!ReadFileBytes(FileName, bytes, error) || !DecodeBmp(bytes, *Picture, error)) {
+      FatalError("cannot load bitmap " + FileName + ": " + error);
+    }
+    DGCarad.KeepPicture(Recipe, Picture);
   }
-  Width_ = picture.Width;
-  Height_ = picture.Height;
-  Pixels_ = std::move(picture.Pixels);
-  Upload();
+  PixelsChanged();
 }
 
 void TDGTexture::SetColorKey(TRect Rect, uint32_t Key) {
   const int left = std::max(0, Rect.Left), top = std::max(0, Rect.Top);
-  const int right = std::min(Width_, Rect.Right), bottom = std::min(Height_, Rect.Bottom);
+  const int right = std::min(Width(), Rect.Right), bottom = std::min(Height(), Rect.Bottom);
+  if (!Recipe.empty()) {
+    Recipe += " keyed " + std::to_string(Key & 0x00FFFFFFu) + " in " + std::to_string(left) + "," +
+              std::to_string(top) + "," + std::to_string(right) + "," + std::to_string(bottom);
+    if (auto kept = DGCarad.KeptPicture(Recipe)) {
+      Picture = std::move(kept);
+      PixelsChanged();
+      return;
+    }
+  }
+  if (Picture.use_count() > 1) Picture = std::make_shared<TBitmapPixels>(*Picture);
+  std::vector<uint32_t>& pixels = Picture->Pixels;
   for (int y = top; y < bottom; ++y) {
     for (int x = left; x < right; ++x) {
-      uint32_t& p = Pixels_[y * Width_ + x];
+      uint32_t& p = pixels[y * Picture->Width + x];
       const bool keyed = (p & 0x00FFFFFFu) == (Key & 0x00FFFFFFu);
       p = keyed ? (p & 0x00FFFFFFu) : (p | 0xFF000000u);
     }
   }
-  Upload();
+  DGCarad.KeepPicture(Recipe, Picture);
+  PixelsChanged();
+}
+
+void TDGTexture::PixelsChanged() {
+  Meshes.clear();
+  Premultiplied.clear();
+  Release();
 }
 
 void TDGTexture::Upload() {
-  Meshes.clear();  // the pixels may have changed
-  Premultiplied.clear();
-  Release();
-  if (Width_ <= 0 || Height_ <= 0) return;
-  SDL_Renderer* renderer = DGCarad.Renderer();
-  SdlTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                 Width_, Height_);
+  if (Width() <= 0 || Height() <= 0) return;
+  SdlTexture = SDL_CreateTexture(DGCarad.Renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                 SDL_TEXTUREACCESS_STATIC, Width(), Height());
   if (SdlTexture == nullptr) FatalSdlError("cannot create a texture");
-  SDL_UpdateTexture(SdlTexture, nullptr, Pixels_.data(), Width_ * 4);
+  SDL_UpdateTexture(SdlTexture, nullptr, Pixels().data(), Width() * 4);
   SDL_SetTextureScaleMode(SdlTexture, SDL_ScaleModeNearest);
   LinearNow = false;
 }
 
 SDL_Texture* TDGTexture::Handle(bool Linear) {
+  // Made when first drawn: a picture composited on the CPU never needs it.
+  if (SdlTexture == nullptr) Upload();
   if (SdlTexture != nullptr && Linear != LinearNow) {
     // Draws already queued must keep the sampling they were queued with.
     SDL_RenderFlush(DGCarad.Renderer());
@@ -370,9 +409,10 @@ SDL_Texture* TDGTexture::Handle(bool Linear) {
 }
 
 const std::vector<uint32_t>& TDGTexture::PremultipliedPixels() {
-  if (Premultiplied.size() == Pixels_.size()) return Premultiplied;
-  Premultiplied.resize(Pixels_.size());
-  std::transform(Pixels_.begin(), Pixels_.end(), Premultiplied.begin(), [](uint32_t P) {
+  const std::vector<uint32_t>& pixels = Pixels();
+  if (Premultiplied.size() == pixels.size()) return Premultiplied;
+  Premultiplied.resize(pixels.size());
+  std::transform(pixels.begin(), pixels.end(), Premultiplied.begin(), [](uint32_t P) {
     const uint32_t a = P >> 24;
     const auto times = [a](uint32_t C) { return ((C & 0xFF) * a + 127) / 255; };
     return (a << 24) | (times(P >> 16) << 16) | (times(P >> 8) << 8) | times(P);
@@ -386,10 +426,10 @@ const TCellMesh& TDGTexture::CellMesh(TRect Cell, TCellVisibility Visibility, in
   const auto found = Meshes.find(key);
   if (found != Meshes.end()) return found->second;
   const int32_t w = Cell.Right - Cell.Left, h = Cell.Bottom - Cell.Top;
-  const bool inside = Cell.Left >= 0 && Cell.Top >= 0 && Cell.Right <= Width_ &&
-                      Cell.Bottom <= Height_ && w > 0 && h > 0;
+  const bool inside = Cell.Left >= 0 && Cell.Top >= 0 && Cell.Right <= Width() &&
+                      Cell.Bottom <= Height() && w > 0 && h > 0;
   // A cell reaching past the texture is drawn whole, as the renderer samples it.
-  TCellMesh mesh = inside ? BuildCellMesh(Pixels_.data(), Width_, Cell.Left, Cell.Top, w, h,
+  TCellMesh mesh = inside ? BuildCellMesh(Pixels().data(), Width(), Cell.Left, Cell.Top, w, h,
                                           Visibility, FinestTile)
                           : TCellMesh{w, h, {{0, 0, w, h}}};
   return Meshes.emplace(key, std::move(mesh)).first->second;

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/system/BmpDecoder.h"
 #include "platform/video/CellMesh.h"
 
 struct SDL_Window;
@@ -94,6 +95,20 @@ class TDGCarad {
   // Where the picture lands in the window's drawable area.
   void PresentationRect(int& X, int& Y, int& W, int& H) const;
 
+  // False where nobody sees the picture (a headless run that saves none):
+  // the game queues every frame as usual, but nothing is drawn or presented,
+  // the last picture read back is the one before this was cleared, and
+  // switching to full screen and back changes only WindowMode.
+  bool PictureSeen = true;
+
+  // Pictures made for textures (a bitmap file decoded, then keyed), by how
+  // they were made: with KeepPictures each is made once for as long as the
+  // display is open, and every texture made the same way shares it. For tools
+  // that start many games on one display; the game makes each once anyway.
+  bool KeepPictures = false;
+  std::shared_ptr<TBitmapPixels> KeptPicture(const std::string& Recipe) const;
+  void KeepPicture(const std::string& Recipe, const std::shared_ptr<TBitmapPixels>& Picture);
+
  private:
   void HandleEvent(const SDL_Event& Event);
   void CreateBackBuffer();
@@ -113,6 +128,7 @@ class TDGCarad {
   bool ResetPending = false;
   int NextHandlerId = 1;
   std::map<int, std::function<void(bool)>> ResetHandlers;
+  std::map<std::string, std::shared_ptr<TBitmapPixels>> KeptPictures;
 };
 
 // A texture with its pixels kept in memory, so that it can be made again after
@@ -132,10 +148,11 @@ class TDGTexture {
   // Inside Rect, pixels whose RGB equals Key's become transparent, all others opaque.
   void SetColorKey(TRect Rect, uint32_t Key);
 
-  int Width() const { return Width_; }
-  int Height() const { return Height_; }
-  const std::vector<uint32_t>& Pixels() const { return Pixels_; }
-  // The renderer's texture, set for point (Linear false) or bilinear sampling.
+  int Width() const { return Picture->Width; }
+  int Height() const { return Picture->Height; }
+  const std::vector<uint32_t>& Pixels() const { return Picture->Pixels; }
+  // The renderer's texture, set for point (Linear false) or bilinear sampling;
+  // made from the pixels when first asked for after they changed.
   SDL_Texture* Handle(bool Linear);
   // The parts of a cell worth drawing, worked out from its pixels the first
   // time the cell is drawn and kept until the pixels change.
@@ -147,12 +164,16 @@ class TDGTexture {
   TDGCarad& DGCarad;
 
  private:
+  void PixelsChanged();
   void Upload();
   void Release();
 
-  int Width_ = 0;
-  int Height_ = 0;
-  std::vector<uint32_t> Pixels_;
+  // Shared with the display and other textures while it is kept there;
+  // changed in place only where nobody else holds it.
+  std::shared_ptr<TBitmapPixels> Picture;
+  // How the pixels were made, for the display to keep them by; empty for
+  // pixels of no file.
+  std::string Recipe;
   SDL_Texture* SdlTexture = nullptr;
   bool LinearNow = false;
   std::map<std::tuple<int32_t, int32_t, int32_t, int32_t, TCellVisibility, int32_t>, TCellMesh>

@@ -58,7 +58,7 @@ class TSXScene {
   const std::vector<TSXPolygon>& OpaqueQueue() const { return Opaque; }
   const std::vector<TSXPolygon>& TranslucentQueue() const { return Translucent; }
   const std::vector<TSXPolygon>& OverlayQueue() const { return Overlay; }
-  // How many draw calls the last Render made.
+  // How many draw calls the last Render made (none while the picture is unseen).
   int LastDrawCalls() const { return DrawCalls; }
   // How many pixels the last Render sent to be filled (a pixel drawn twice
   // counts twice).

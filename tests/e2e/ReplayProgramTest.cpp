@@ -116,6 +116,26 @@ TEST_F(ReplayProgramTest, AReplayThatDivergesStopsNamingTheFrame) {
   EXPECT_NE(played.Output.find("replay diverged at frame 240"), std::string::npos) << played.Output;
 }
 
+TEST_F(ReplayProgramTest, AReplayWhoseGameEndsBeforeItsLastFrameIsNotVerified) {
+  // The title's exit item chosen on frame 90 of 200: three pushes down, then fire.
+  run::TReplay script;
+  script.Frames.resize(200);
+  for (const size_t down : {60, 70, 80}) script.Frames[down].Pads[0].Y = 1;
+  for (size_t i = 90; i < script.Frames.size(); ++i) script.Frames[i].MouseLeft = true;
+  script.Ended = true;
+  Write("quit.mrp", run::SerializeReplay(script));
+  const TResult quit = Mirsel("--headless --replay " + File("quit.mrp"));
+  EXPECT_EQ(quit.Status, 1) << quit.Output;
+  EXPECT_NE(quit.Output.find("replayed 91 of 200 frames, 0 checksums matched (stopped before the "
+                             "end)"),
+            std::string::npos)
+      << quit.Output;
+  // Stopped where asked, a replay has done what it should.
+  const TResult asked = Mirsel("--headless --frames 50 --replay " + File("quit.mrp"));
+  EXPECT_EQ(asked.Status, 0) << asked.Output;
+  EXPECT_NE(asked.Output.find("replayed 50 of 200 frames"), std::string::npos) << asked.Output;
+}
+
 TEST_F(ReplayProgramTest, BrokenReplayFilesEndWithStatusTwo) {
   const std::string battle = RecordedBattle(120);
   std::ifstream in(battle, std::ios::binary);
@@ -300,6 +320,27 @@ TEST_F(ReplayProgramTest, ScreenshotsAreWrittenAtTheirFrames) {
   const TResult unwritable = Mirsel("--headless --frames 3 --screenshot 2:/nonexistent/dir/x.png");
   EXPECT_EQ(unwritable.Status, 1) << unwritable.Output;
   EXPECT_NE(unwritable.Output.find("cannot write the screenshot"), std::string::npos);
+}
+
+// A headless run draws its pictures only when it saves one: the game must
+// play the same either way, and the picture saved must be the battle's.
+TEST_F(ReplayProgramTest, AHeadlessRunPlaysAlikeWhetherItDrawsPicturesOrNot) {
+  const std::string unseen = RecordedBattle(300);
+  Write("script.mrp", run::SerializeReplay(ScriptedBattle(300)));
+  const TResult drawn = Mirsel("--headless --replay " + File("script.mrp") + " --record " +
+                               File("drawn.mrp") + " --screenshot 300:" + File("recorded.png"));
+  EXPECT_EQ(drawn.Status, 1) << drawn.Output;  // the script has no end record
+  EXPECT_EQ(Read(unseen), Read(File("drawn.mrp"))) << "the same states, frame for frame";
+
+  const TResult replayed =
+      Mirsel("--headless --replay " + unseen + " --screenshot 300:" + File("replayed.png"));
+  EXPECT_EQ(replayed.Status, 0) << replayed.Output;
+  EXPECT_NE(replayed.Output.find("300 of 300 frames, 6 checksums matched"), std::string::npos)
+      << replayed.Output;
+  const std::vector<uint8_t> picture = Read(File("replayed.png"));
+  EXPECT_EQ(picture, Read(File("recorded.png")));
+  // A picture never drawn is black: a few hundred bytes of PNG.
+  EXPECT_GT(picture.size(), 20000u);
 }
 
 TEST_F(ReplayProgramTest, ARecordingIsReadableWhileTheGameStillRuns) {

@@ -2,18 +2,26 @@
 // few hundred frames (flying, aiming, firing, the function keys, losing the
 // window), played headless through the run's own path. Any crash, sanitizer
 // report or run that does not end as a replay without an end record does is
-// a fault.
+// a fault. Each input is a new game; the window and the devices are kept.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <iomanip>
+#include <iostream>
 #include <memory>
 #include <variant>
 
+#include "game/GameMain.h"
+#include "game/Main.h"
+#include "platform/audio/DDSD.h"
 #include "platform/system/Application.h"
+#include "platform/system/Clock.h"
+#include "platform/video/DGCarad.h"
 #include "run/Headless.h"
 #include "run/Replay.h"
 #include "run/ReplayFile.h"
 #include "run/Session.h"
+#include "run/StateChecksum.h"
 #include "support/GameFolder.h"
 
 namespace {
@@ -47,7 +55,7 @@ run::TFrameInput DecodeFrame(const uint8_t* In) {
 
 // The generated pictures and sounds (without the tunes each run starts
 // faster). The game runs in there; the fuzzer keeps its own folder, where its
-// corpus paths lead.
+// corpus paths lead and its crash files go.
 const std::filesystem::path& GameFolder() {
   static const std::filesystem::path started = std::filesystem::current_path();
   static const testing_support::TGameFolder folder("", true, false);
@@ -69,11 +77,35 @@ class TInFolder {
   std::filesystem::path Saved;
 };
 
+// What every input is played on, opened once for all of them: SDL, the game's
+// window and devices, and the headless clock. The game itself is started
+// anew for each input from where a new process starts it, so an input plays
+// the same after a thousand others as alone.
+struct TGameShell {
+  TGameShell() {
+    Application.Title = "MIRSEL";
+    Form = std::make_unique<game::TMainForm>(Application, HeadlessClock);
+    Form->DGCarad->KeepPictures = true;
+    Form->DDSD->KeepSounds = true;
+  }
+
+  platform::TApplication Application;
+  run::THeadlessClock HeadlessClock;
+  platform::TSystemClock SystemClock;
+  std::unique_ptr<game::TMainForm> Form;
+};
+
+TGameShell& Shell() {
+  static TGameShell shell;
+  return shell;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   run::UseHeadlessDrivers();
-  GameFolder();
+  const TInFolder inGame(GameFolder());
+  Shell();
   return 0;
 }
 
@@ -95,11 +127,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   options.Headless = true;
   options.Replay = "fuzz input";
   const TInFolder inGame(GameFolder());
-  platform::TApplication application;
-  const int status = run::PlayRun(application, options, nullptr,
-                                  std::make_unique<run::TReplayPlayer>(std::move(*accepted)));
-  // The replay has no end record, so a whole run of it is reported cut short
-  // (status 1); without checksums it cannot diverge. Anything else is a fault.
+  TGameShell& shell = Shell();
+  shell.HeadlessClock.Now = 0;
+  shell.Form->RestartGame();
+  const int status = run::PlayGame(*shell.Form, options, nullptr,
+                                   std::make_unique<run::TReplayPlayer>(std::move(*accepted)),
+                                   shell.HeadlessClock, shell.SystemClock);
+  // The replay has no end record, so a whole run of it is reported cut short,
+  // and one whose game ended first stopped before the end (status 1 both);
+  // without checksums it cannot diverge. Anything else is a fault.
   if (status != run::kExitRunFailed) std::abort();
+  // Where the game ended up: the same for an input alone and after others.
+  run::TStateHash input;
+  input.Bytes({Data, Size});
+  std::cout << std::hex << std::setfill('0') << "fuzz_game_replay: input " << std::setw(16)
+            << input.Value << " ended in game state " << std::setw(16)
+            << run::GameStateChecksum(*shell.Form->GameMain) << std::dec << "\n";
+  // Taken down now, not with the next input: the fuzzer counts what an input
+  // leaves allocated as a possible leak, and runs it again to look.
+  shell.Form->GameMain.reset();
   return 0;
 }
