@@ -10,7 +10,7 @@ namespace platform {
 // FluidSynth's gain for the tunes at full music volume, the level they are
 // mastered at: their loudest second sits within a few dB of the effects', so
 // that the battle keeps its tune. (FluidSynth's own default is 0.2.)
-inline constexpr float MusicMasteredGain = 0.83f;
+inline constexpr float MusicMasteredGain = 1.1f;
 // Where the music's peaks (the drums) are held, at full music volume: -12
 // dBFS, under the quietest warning and the fighter's damage.
 inline constexpr float MusicPeakLevel = 0.25f;
