@@ -17,8 +17,9 @@ TMainForm::TMainForm(platform::TApplication& AApplication, platform::TClock& ACl
   DGCarad = std::make_unique<platform::TDGCarad>(Application, "MIRSEL");
   DDIDEX = std::make_unique<platform::TDDIDEX>();
   Application.AddEventHandler([this](const SDL_Event& Event) { DDIDEX->HandleEvent(Event); });
-  DDSD = std::make_unique<platform::TDDSD>(32);
-  // The synthesizer loads once the first picture is on screen.
+  // The sound device opens, and the synthesizer loads, once the first picture
+  // is on screen.
+  DDSD = std::make_unique<platform::TDDSD>(32, platform::TDDSD::TOpening::WhenAsked);
   KbgmPlayer =
       std::make_unique<platform::TKbgmPlayer>(*DDSD, platform::TKbgmPlayer::TOpening::WhenAsked);
   FormCreate();
@@ -94,8 +95,9 @@ void TMainForm::AppIdle(bool& Done) {
     if (Clock.Milliseconds() - LastFrameTime >= FrameInterval) {
       LastFrameTime = Clock.Milliseconds();
       GameMain->Frame();
-      // The title's tune and the battle wait for this, so that nothing slows
-      // the first picture; then the battle waits for the tune, which is heard.
+      // Sound, the title's tune and the battle wait for this, so that nothing
+      // slows the first picture; then the battle waits for the tune, which is heard.
+      DDSD->OpenDevice();
       if (MusicHeard) KbgmPlayer->OpenInBackground();
       if (!KbgmPlayer->SynthesizerLoading()) GameMain->CreateBattle();
     }

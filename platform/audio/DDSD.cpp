@@ -12,6 +12,7 @@
 
 #include "platform/audio/AlsaErrors.h"
 #include "platform/audio/Limiter.h"
+#include "platform/audio/SoundLibraries.h"
 #include "platform/audio/WaveDecoder.h"
 #include "platform/system/Fatal.h"
 #include "platform/system/FileBytes.h"
@@ -41,10 +42,15 @@ void SDLCALL LimitMix(void* Limiter, Uint8* Stream, int Bytes) {
 }  // namespace
 
 TDDSDWaveData::TDDSDWaveData(TDDSD& DDSD, const std::string& FileName) {
-  if (DDSD.Initialized()) Chunk = DDSD.LoadWave(FileName);
+  if (DDSD.Initialized()) {
+    Chunk = DDSD.LoadWave(FileName);
+  } else if (DDSD.OpeningAwaited()) {
+    DDSD.Await(*this, FileName);
+  }
 }
 
 TDDSDWaveData::~TDDSDWaveData() {
+  if (Awaited != nullptr) Awaited->StopAwaiting(*this);
   if (Attached != nullptr) Attached->Detach();
   if (!Chunk || Chunk.use_count() == 1) return;  // freeing it stops every channel playing it
   // The device keeps the sound: stop it here as freeing it would.
@@ -97,12 +103,35 @@ void TDDSDChannel::Detach() {
   Wave_ = nullptr;
 }
 
-TDDSD::TDDSD(int ChannelCount) {
+TDDSD::TDDSD(int ChannelCount, TOpening Opening) {
   for (int i = 0; i < ChannelCount; ++i) Channels.push_back(std::make_unique<TDDSDChannel>(i));
+  if (Opening == TOpening::AtOnce) OpenDevice();
+}
+
+void TDDSD::OpenDevice() {
+  if (Tried) return;
+  Tried = true;
+  std::string error;
+  if (!LoadSoundLibraries(error)) {
+    std::fprintf(stderr, "MIRSEL: no sound (%s); playing without sound\n", error.c_str());
+  } else {
+    Open = OpenMixer();
+  }
+  // Loaded in the order they were made; without a device they stay silent.
+  std::vector<TAwaitingWave> awaiting = std::move(Awaiting);
+  Awaiting.clear();
+  for (TAwaitingWave& entry : awaiting) {
+    entry.Wave->Awaited = nullptr;
+    if (Open) entry.Wave->Chunk = ConvertWave(entry.FileName, entry.Bytes);
+  }
+  SetVolume(Volume_);
+}
+
+bool TDDSD::OpenMixer() {
   QuietAlsaErrors();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "MIRSEL: no sound device (%s); playing without sound\n", SDL_GetError());
-    return;
+    return false;
   }
   // SDL converts to whatever the device takes; the mix stays in float.
   if (Mix_OpenAudioDevice(MixFrequency, MixFormat, MixChannels, MixBufferSamples, nullptr,
@@ -110,7 +139,7 @@ TDDSD::TDDSD(int ChannelCount) {
       0) {
     std::fprintf(stderr, "MIRSEL: no sound device (%s); playing without sound\n", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
+    return false;
   }
   int frequency = MixFrequency, channels = MixChannels;
   Uint16 format = MixFormat;
@@ -120,8 +149,22 @@ TDDSD::TDDSD(int ChannelCount) {
     Limiter = std::make_unique<TLimiter>(frequency, channels);
     Mix_SetPostMix(LimitMix, Limiter.get());
   }
-  Mix_AllocateChannels(ChannelCount);
-  Open = true;
+  Mix_AllocateChannels(ChannelCount());
+  return true;
+}
+
+void TDDSD::Await(TDDSDWaveData& Wave, const std::string& FileName) {
+  TAwaitingWave entry{&Wave, FileName, {}};
+  std::string error;
+  // A missing file is told at once, as when the device is open.
+  if (!ReadFileBytes(FileName, entry.Bytes, error)) SoundFileError(FileName, error);
+  Awaiting.push_back(std::move(entry));
+  Wave.Awaited = this;
+}
+
+void TDDSD::StopAwaiting(TDDSDWaveData& Wave) {
+  std::erase_if(Awaiting, [&Wave](const TAwaitingWave& Entry) { return Entry.Wave == &Wave; });
+  Wave.Awaited = nullptr;
 }
 
 std::shared_ptr<Mix_Chunk> TDDSD::LoadWave(const std::string& FileName) {
@@ -129,7 +172,14 @@ std::shared_ptr<Mix_Chunk> TDDSD::LoadWave(const std::string& FileName) {
   std::vector<uint8_t> bytes;
   std::string error;
   if (!ReadFileBytes(FileName, bytes, error)) SoundFileError(FileName, error);
-  TMixChunk decoded = DecodeWave(bytes, error);
+  return ConvertWave(FileName, bytes);
+}
+
+std::shared_ptr<Mix_Chunk> TDDSD::ConvertWave(const std::string& FileName,
+                                              std::span<const uint8_t> Bytes) {
+  if (const auto kept = KeptSounds.find(FileName); kept != KeptSounds.end()) return kept->second;
+  std::string error;
+  TMixChunk decoded = DecodeWave(Bytes, error);
   if (!decoded) SoundFileError(FileName, error);
   std::shared_ptr<Mix_Chunk> chunk(decoded.release(), Mix_FreeChunk);
   if (KeepSounds) KeptSounds.emplace(FileName, chunk);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ class TDDSDWaveData {
 
  private:
   friend class TDDSDChannel;
+  friend class TDDSD;
 
   // The mixer channel the sound plays on: its attached channel, else the one
   // its last playback took; -1 for none.
@@ -45,6 +47,8 @@ class TDDSDWaveData {
   std::shared_ptr<Mix_Chunk> Chunk;
   TDDSDChannel* Attached = nullptr;
   int LastChannel = -1;
+  // The device this wave waits for, made before it opened; null once loaded.
+  TDDSD* Awaited = nullptr;
 };
 
 // One of the device's playback channels; a wave attached to it plays there,
@@ -70,20 +74,31 @@ class TDDSDChannel {
 };
 
 // The sound device with its playback channels, over SDL2_mixer. Opens the
-// audio device in its constructor; without one the game runs silently. The
+// audio device in its constructor, or when asked; without one the game runs
+// silently. The
 // channels and the music are summed in float and pass a limiter last, so no
 // number of sounds at once drives the output into clipping.
 class TDDSD {
  public:
   static constexpr int DefaultChannelCount = 32;
 
-  explicit TDDSD(int ChannelCount = DefaultChannelCount);
+  // When the device opens: at once, or only when OpenDevice asks (the game
+  // asks once its first picture is on screen; nothing sounds before).
+  enum class TOpening { AtOnce, WhenAsked };
+
+  explicit TDDSD(int ChannelCount = DefaultChannelCount, TOpening Opening = TOpening::AtOnce);
   ~TDDSD();
   TDDSD(const TDDSD&) = delete;
   TDDSD& operator=(const TDDSD&) = delete;
 
+  // Opens the device, the first time only. Waves made before are loaded now,
+  // and a broken one ends the program here.
+  void OpenDevice();
+
   // The device is open and sounds are heard.
   bool Initialized() const { return Open; }
+  // The device has not been asked to open yet (and may yet be).
+  bool OpeningAwaited() const { return !Tried; }
 
   // The effects' volume in percent of the level they were mastered at (100,
   // the default: every sample as the file has it); clamped to 0..100.
@@ -101,7 +116,25 @@ class TDDSD {
   bool KeepSounds = false;
 
  private:
+  friend class TDDSDWaveData;
+
+  // A wave's file, read when the wave was made, waiting for the device's format.
+  struct TAwaitingWave {
+    TDDSDWaveData* Wave;
+    std::string FileName;
+    std::vector<uint8_t> Bytes;
+  };
+
+  bool OpenMixer();
+  void Await(TDDSDWaveData& Wave, const std::string& FileName);
+  void StopAwaiting(TDDSDWaveData& Wave);
+  // The file's sound in the device's format; with KeepSounds, the one kept.
+  std::shared_ptr<Mix_Chunk> ConvertWave(const std::string& FileName,
+                                         std::span<const uint8_t> Bytes);
+
+  bool Tried = false;
   bool Open = false;
+  std::vector<TAwaitingWave> Awaiting;
   int Volume_ = 100;
   std::unique_ptr<TLimiter> Limiter;  // on the mixed output; used on the audio thread only
   std::vector<std::unique_ptr<TDDSDChannel>> Channels;

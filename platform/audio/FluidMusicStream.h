@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ class TFluidMusicStream : public TMusicStream {
   void ReplacePlayer(fluid_player_t* NewPlayer);
   void DeletePlayer();
 
+  // The mixer's, known once Open has found the device open.
   int Frequency = 44100;
   int Channels = 2;
   fluid_settings_t* Settings = nullptr;
@@ -67,8 +69,8 @@ class TFluidMusicStream : public TMusicStream {
   std::atomic<float> Gain{1.0f};
   int64_t FadeFrames = 0;
   int64_t FadeLeft = 0;
-  std::vector<float> Block;  // the synthesizer's stereo output, interleaved
-  TLimiter Peaks;
+  std::vector<float> Block;       // the synthesizer's stereo output, interleaved
+  std::optional<TLimiter> Peaks;  // made by Open, for the mixer's rate
 };
 
 }  // namespace platform

@@ -62,21 +62,7 @@ std::unique_ptr<TMusicStream> MakeMusicStream() {
   return std::make_unique<TFluidMusicStream>();
 }
 
-namespace {
-
-int MixerFrequency() {
-  int frequency = 44100, channels = 2;
-  Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
-  return frequency;
-}
-
-}  // namespace
-
-TFluidMusicStream::TFluidMusicStream()
-    : Frequency(MixerFrequency()), Peaks(Frequency, 2, {.Threshold = MusicPeakLevel}) {
-  Uint16 format = 0;
-  Mix_QuerySpec(&Frequency, &format, &Channels);
+TFluidMusicStream::TFluidMusicStream() {
   Block.reserve(2 * UsualBlockFrames);
 }
 
@@ -117,6 +103,9 @@ bool TFluidMusicStream::Available(std::string& Why) const {
 bool TFluidMusicStream::Open(std::string& Error) {
   const std::string soundFont = FindSoundFont();
   if (soundFont.empty()) return Available(Error);
+  Uint16 format = 0;
+  Mix_QuerySpec(&Frequency, &format, &Channels);
+  Peaks.emplace(Frequency, 2, TLimiter::TSettings{.Threshold = MusicPeakLevel});
   QuietFluidSynth();
   Settings = new_fluid_settings();
   if (Settings == nullptr) {
@@ -212,7 +201,7 @@ void TFluidMusicStream::Mix(float* Out, int Bytes) {
   const int frames = Bytes / static_cast<int>(sizeof(float)) / Channels;
   Block.resize(2 * static_cast<size_t>(frames));
   fluid_synth_write_float(Synth, frames, Block.data(), 0, 2, Block.data(), 1, 2);
-  Peaks.Process(Block);
+  Peaks->Process(Block);
   const float gain = Gain;
   for (int f = 0; f < frames; ++f) {
     float g = gain;

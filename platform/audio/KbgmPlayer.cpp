@@ -16,8 +16,9 @@
 
 namespace platform {
 
-TKbgmPlayer::TKbgmPlayer(TDDSD& DDSD, TOpening AOpening) : Opening(AOpening) {
-  if (DDSD.Initialized()) Stream = MakeMusicStream();
+TKbgmPlayer::TKbgmPlayer(TDDSD& ADDSD, TOpening AOpening) : DDSD(ADDSD), Opening(AOpening) {
+  // A device still to open takes the tunes now and plays them if it opens.
+  if (DDSD.Initialized() || DDSD.OpeningAwaited()) Stream = MakeMusicStream();
   SetVolume(Volume_);
 }
 
@@ -73,7 +74,7 @@ bool TKbgmPlayer::Loaded(const std::string& Name) const {
 }
 
 void TKbgmPlayer::OpenInBackground() {
-  if (!Stream || State != TState::Closed) return;
+  if (!Stream || State != TState::Closed || !DeviceOpen()) return;
   State = TState::Opening;
   Loading = std::async(std::launch::async, [this] {
     const bool ok = Stream->Open(LoadingError);
@@ -86,7 +87,14 @@ void TKbgmPlayer::OpenInBackground() {
   });
 }
 
+bool TKbgmPlayer::DeviceOpen() {
+  // The device said why it did not open; the tunes stay silent.
+  if (!DDSD.Initialized()) State = TState::Failed;
+  return DDSD.Initialized();
+}
+
 void TKbgmPlayer::OpenNow() {
+  if (!DeviceOpen()) return;
   State = TState::Opening;
   std::string error;
   Opened(Stream->Open(error), error);

@@ -77,11 +77,14 @@ class TKbgmPlayer {
  private:
   enum class TState { Closed, Opening, Open, Failed };
 
+  // Whether the sound device is open; if not, the player fails, silently.
+  bool DeviceOpen();
   void OpenNow();
   void Opened(bool Ok, const std::string& Error);
   void Start(const std::string& Name);
   void ReportOnce(const std::string& Message);
 
+  TDDSD& DDSD;
   std::unique_ptr<TMusicStream> Stream;  // none without a sound device
   TOpening Opening;
   TState State = TState::Closed;

@@ -117,6 +117,8 @@ TEST(GameMainSettingsTest, SoundVolumesReadAsPercentOfTheMasteredLevel) {
     game::TMainForm form(application, clock);
     EXPECT_EQ(form.KbgmPlayer->Volume(), c.Music);
     EXPECT_EQ(form.DDSD->Volume(), c.Effect);
+    // Set before the device opens (after the first picture), kept for it.
+    form.DDSD->OpenDevice();
     ASSERT_TRUE(form.DDSD->Initialized());
     // The mixer's own scale: 128 plays every sample as the file has it.
     EXPECT_EQ(Mix_Volume(-1, -1), (128 * c.Effect + 50) / 100);
