@@ -12,7 +12,9 @@
  *   FIRST_PRESENT_CLICK=1  presses the left mouse button right after the
  *                          first picture (a player who clicks at once)
  * CLOCK_MS is CLOCK_MONOTONIC; AUDIO_BYTES is the size of SDL_DISKAUDIOFILE
- * then, that is how much sound SDL's disk driver has played so far. */
+ * then, that is how much sound SDL's disk driver has played so far. When the
+ * program opens a sound device it writes "audio CLOCK_MS" too: from then on the
+ * disk driver plays in real time, whenever the device opened. */
 #define _GNU_SOURCE
 #include <SDL.h>
 #include <dlfcn.h>
@@ -51,7 +53,7 @@ static long EnvNumber(const char* Name, long Default) {
 
 static void Note(int Detailed) {
   const char* file = getenv("FIRST_PRESENT_FILE");
-  FILE* out = file != NULL ? fopen(file, Pictures == 1 ? "w" : "a") : stderr;
+  FILE* out = file != NULL ? fopen(file, "a") : stderr;
   if (out == NULL) return;
   if (Detailed) {
     fprintf(out, "%ld %.1f %.1f %lld\n", Pictures, CpuMs(), ClockMs(), AudioBytes());
@@ -69,6 +71,22 @@ static void Click(void) {
   event.button.state = SDL_PRESSED;
   event.button.clicks = 1;
   SDL_PushEvent(&event);
+}
+
+SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int iscapture,
+                                      const SDL_AudioSpec* desired, SDL_AudioSpec* obtained,
+                                      int allowed_changes) {
+  SDL_AudioDeviceID (*open)(const char*, int, const SDL_AudioSpec*, SDL_AudioSpec*, int) =
+      (SDL_AudioDeviceID(*)(const char*, int, const SDL_AudioSpec*, SDL_AudioSpec*, int))dlsym(
+          RTLD_NEXT, "SDL_OpenAudioDevice");
+  const SDL_AudioDeviceID id = open(device, iscapture, desired, obtained, allowed_changes);
+  const char* file = getenv("FIRST_PRESENT_FILE");
+  FILE* out = id != 0 && file != NULL ? fopen(file, "a") : NULL;
+  if (out != NULL) {
+    fprintf(out, "audio %.1f\n", ClockMs());
+    fclose(out);
+  }
+  return id;
 }
 
 void SDL_RenderPresent(SDL_Renderer* renderer) {
