@@ -285,6 +285,10 @@ void TDGCarad::Present() {
     SDL_SetRenderDrawColor(SdlRenderer, 0, 0, 0, 255);
     SDL_RenderClear(SdlRenderer);
   }
+  // Copied pixel for pixel, every sample falls on a texel's centre: the
+  // nearest texel is what filtering would give, for much less work.
+  const bool unscaled = dst.w == BackBufferWidth && dst.h == BackBufferHeight;
+  SDL_SetTextureScaleMode(BackBuffer, unscaled ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_RenderCopy(SdlRenderer, BackBuffer, nullptr, &dst);
   SDL_RenderPresent(SdlRenderer);
   SDL_SetRenderTarget(SdlRenderer, BackBuffer);

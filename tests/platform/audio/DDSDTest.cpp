@@ -149,16 +149,43 @@ TEST_F(DDSDTest, AMissingOrBrokenWaveEndsTheProgramNamingTheFile) {
   for (const auto& bad : cases) {
     const std::string path = Dir.File(bad.Name);
     if (!bad.Bytes.empty()) WriteFile(path, bad.Bytes);
-    EXPECT_EXIT(
-        {
-          TDDSD ddsd;
-          TDDSDWaveData wave(ddsd, path);
-        },
-        ::testing::ExitedWithCode(1),
-        ::testing::AllOf(::testing::HasSubstr(std::string(bad.Name) + "\""),
-                         ::testing::HasSubstr(bad.Reason)))
-        << bad.Name;
+    // Made before the device opens, the wave is converted when it does.
+    for (const TDDSD::TOpening opening : {TDDSD::TOpening::AtOnce, TDDSD::TOpening::WhenAsked}) {
+      EXPECT_EXIT(
+          {
+            TDDSD ddsd(TDDSD::DefaultChannelCount, opening);
+            TDDSDWaveData wave(ddsd, path);
+            ddsd.OpenDevice();
+          },
+          ::testing::ExitedWithCode(1),
+          ::testing::AllOf(::testing::HasSubstr(std::string(bad.Name) + "\""),
+                           ::testing::HasSubstr(bad.Reason)))
+          << bad.Name;
+    }
   }
+}
+
+TEST_F(DDSDTest, WavesMadeBeforeTheDeviceOpensPlayOnceItHasOpened) {
+  const std::string wav = Dir.File("tone.wav");
+  WriteFile(wav, SineWav(22050, 441.0, 0.3));
+  TEnvGuard driver("SDL_AUDIODRIVER", "dummy");
+  TDDSD ddsd(TDDSD::DefaultChannelCount, TDDSD::TOpening::WhenAsked);
+  ddsd.SetVolume(40);
+  TDDSDWaveData early(ddsd, wav);
+  auto gone = std::make_unique<TDDSDWaveData>(ddsd, wav);
+  EXPECT_FALSE(ddsd.Initialized());
+  EXPECT_FALSE(early.HasBuffer());
+  early.PlaySound();  // nothing to hear yet, and nothing fails
+  gone.reset();
+  ddsd.OpenDevice();
+  ASSERT_TRUE(ddsd.Initialized());
+  EXPECT_FALSE(ddsd.OpeningAwaited());
+  ASSERT_TRUE(early.HasBuffer());
+  early.PlaySound();
+  EXPECT_TRUE(early.Playing());
+  EXPECT_EQ(Mix_Volume(-1, -1), (128 * 40 + 50) / 100) << "the volume set before opening";
+  TDDSDWaveData late(ddsd, wav);
+  EXPECT_TRUE(late.HasBuffer());
 }
 
 TEST_F(DDSDTest, WithoutASoundDeviceEverythingIsSilentAndNothingFails) {
