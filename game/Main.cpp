@@ -15,7 +15,7 @@ namespace game {
 TMainForm::TMainForm(platform::TApplication& AApplication, platform::TClock& AClock)
     : Application(AApplication), Clock(AClock) {
   DGCarad = std::make_unique<platform::TDGCarad>(Application, "MIRSEL");
-  DDIDEX = std::make_unique<platform::TDDIDEX>();
+  DDIDEX = std::make_unique<platform::TDDIDEX>(platform::TDDIDEX::TOpening::WhenAsked);
   Application.AddEventHandler([this](const SDL_Event& Event) { DDIDEX->HandleEvent(Event); });
   // The sound device opens, and the synthesizer loads, once the first picture
   // is on screen.
@@ -95,8 +95,10 @@ void TMainForm::AppIdle(bool& Done) {
     if (Clock.Milliseconds() - LastFrameTime >= FrameInterval) {
       LastFrameTime = Clock.Milliseconds();
       GameMain->Frame();
-      // Sound, the title's tune and the battle wait for this, so that nothing
-      // slows the first picture; then the battle waits for the tune, which is heard.
+      // Joysticks, sound, the title's tune and the battle wait for this, so
+      // that nothing slows the first picture; then the battle waits for the
+      // tune, which is heard.
+      DDIDEX->OpenJoysticks();
       DDSD->OpenDevice();
       if (MusicHeard) KbgmPlayer->OpenInBackground();
       if (!KbgmPlayer->SynthesizerLoading()) GameMain->CreateBattle();

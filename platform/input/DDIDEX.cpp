@@ -42,20 +42,26 @@ void MergeInto(TDIJoyState& Into, const TDIJoyState& From) {
 
 }  // namespace
 
-TDDIDEX::TDDIDEX() {
+TDDIDEX::TDDIDEX(TOpening Opening) {
+  if (Opening == TOpening::AtOnce) OpenJoysticks();
+}
+
+void TDDIDEX::OpenJoysticks() {
+  if (JoysticksOpen) return;
   // Pads keep working under the offscreen driver and while another window
   // has the keyboard focus.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) {
     FatalSdlError("cannot start the joystick input");
   }
+  JoysticksOpen = true;
   const int count = SDL_NumJoysticks();
   for (int i = 0; i < count; ++i) AttachJoystick(i);
 }
 
 TDDIDEX::~TDDIDEX() {
   Joysticks.clear();
-  SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+  if (JoysticksOpen) SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
 }
 
 void TDDIDEX::HandleEvent(const SDL_Event& Event) {

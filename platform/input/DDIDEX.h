@@ -39,12 +39,20 @@ class TDDIDEX {
   static constexpr int32_t AxisMax = DIAxisMax;
   static constexpr int32_t DeadZone = DIDeadZone;
 
-  // Starts SDL's joystick and game controller subsystems (SDL itself must be
-  // initialised) and opens the devices already attached.
-  TDDIDEX();
+  // When the joysticks are started: at once, or only when OpenJoysticks asks
+  // (the game asks once its first picture is on screen: starting them takes
+  // about as long as drawing that picture).
+  enum class TOpening { AtOnce, WhenAsked };
+
+  // SDL itself must be initialised.
+  explicit TDDIDEX(TOpening Opening = TOpening::AtOnce);
   ~TDDIDEX();
   TDDIDEX(const TDDIDEX&) = delete;
   TDDIDEX& operator=(const TDDIDEX&) = delete;
+
+  // Starts SDL's joystick and game controller subsystems and opens the
+  // devices already attached; later calls do nothing.
+  void OpenJoysticks();
 
   // Every event the application takes off the queue: keys, mouse, window
   // focus, joysticks coming and going.
@@ -108,6 +116,7 @@ class TDDIDEX {
   void ClearKeyboardAndMouse();
   void ClearJoystickPresses();
 
+  bool JoysticksOpen = false;
   bool Focused = true;
   std::array<std::array<int32_t, SlotCount>, KeySetCount> KeyTable{};
   std::array<TPressLatch, 256> Keys{};  // by DirectInput key code

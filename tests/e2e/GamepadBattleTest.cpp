@@ -136,6 +136,9 @@ TEST(GamepadBattleTest, AGamepadAlonePlaysABattleAndItsRecordingReplays) {
                         ("mirsel_gamepad_" + std::to_string(std::random_device()()) + ".mrp");
   {
     testing_support::TGameDriver driver;
+    // Plugged in before the game starts its joysticks (after its first
+    // picture), as a player's pad is.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
     TVirtualStick pad = TVirtualStick::Pad();
     ASSERT_TRUE(pad.Attached()) << SDL_GetError();
     run::TReplayRecorder recorder(std::make_unique<run::TReplayWriter>(file));
