@@ -110,6 +110,23 @@ TEST_F(SceneTest, QueuesByOverlayBlendAndDepth) {
   EXPECT_EQ(Scene.OverlayQueue()[0].Z, 0);
 }
 
+// A headless run that saves no picture draws every frame into nothing.
+TEST_F(SceneTest, AnUnseenPictureQueuesNothing) {
+  Display.DGCarad.PictureSeen = false;
+  for (const bool overlay : {false, true}) {
+    for (const int32_t blend : {0, 2}) {
+      Scene.DrawSprite(nullptr, {0, 0, 1, 1}, {0, 0}, {0, 0}, blend, 0, 1, 1, 0, 0, overlay, 0.5f);
+    }
+  }
+  Scene.DrawBeam({0, 0}, {10, 10}, 2, 1, 0, 2, false, 0.5f);
+  EXPECT_TRUE(Scene.OpaqueQueue().empty());
+  EXPECT_TRUE(Scene.TranslucentQueue().empty());
+  EXPECT_TRUE(Scene.OverlayQueue().empty());
+  Display.DGCarad.PictureSeen = true;
+  Scene.DrawSprite(nullptr, {0, 0, 1, 1}, {0, 0}, {0, 0}, 2, 0, 1, 1, 0, 0, false, 0.5f);
+  EXPECT_EQ(Scene.TranslucentQueue().size(), 1u);
+}
+
 TEST_F(SceneTest, BeamIsABandAcrossTheSegment) {
   Scene.DrawBeam({10, 10}, {10, 50}, 4, 1, 0xFF00FF00, 2, true, 0);
   const TSXPolygon& beam = Last();
