@@ -39,6 +39,9 @@ void TSxSceneEx::DrawSprite(TDGTexture* Texture, TRect SrcRect, TVector2 Center,
     uR = SrcRect.Right / W;
     vB = SrcRect.Bottom / H;
   }
+  // The texture is read all the same (a freed one is caught here, seen or
+  // not); the corners are worked out only for a picture somebody sees.
+  if (!DGCarad.PictureSeen) return;
   const long double w = SrcRect.Right - SrcRect.Left;
   const long double h = SrcRect.Bottom - SrcRect.Top;
   long double cx = Center.X, cy = Center.Y;
@@ -85,6 +88,7 @@ void TSxSceneEx::DrawSprite(TDGTexture* Texture, TRect SrcRect, TVector2 Center,
 
 void TSxSceneEx::DrawBeam(TVector2 From, TVector2 To, float Width, int32_t Blend, uint32_t Color,
                           uint8_t Filter, bool Overlay, float Z) {
+  if (!DGCarad.PictureSeen) return;
   const long double dX = To.X - From.X, dY = To.Y - From.Y;
   const long double L = std::sqrt(dX * dX + dY * dY);
   const long double a = std::atan2(dY, dX);
