@@ -19,6 +19,17 @@ platform::TSXVertex Vertex(TCorner C, uint32_t Color, float U, float V) {
   return {static_cast<float>(C.X), static_cast<float>(C.Y), Color, 0, U, V};
 }
 
+// Cell names are a few letters, looked up for every sprite of a frame (the
+// starfield alone draws a hundred and twenty-eight): compared where they are,
+// not through a call to the library's comparison.
+bool SameName(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (size_t i = 0; i < A.size(); ++i) {
+    if (A[i] != B[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool TSxSceneEx::FilterFlag(uint8_t Filter) const {
@@ -110,7 +121,7 @@ void TSxSceneEx::DrawBeam(TVector2 From, TVector2 To, float Width, int32_t Blend
 
 const TDGTexName* TDGTexNameList::Find(std::string_view Name, int32_t Number) const {
   for (const TDGTexName& record : Names) {
-    if (record.Number == Number && record.Name == Name) return &record;
+    if (record.Number == Number && SameName(record.Name, Name)) return &record;
   }
   return nullptr;
 }
