@@ -19,6 +19,17 @@ platform::TSXVertex Vertex(TCorner C, uint32_t Color, float U, float V) {
   return {static_cast<float>(C.X), static_cast<float>(C.Y), Color, 0, U, V};
 }
 
+// Cell names are a few letters, looked up for every sprite of a frame (the
+// starfield alone draws a hundred and twenty-eight): compared where they are,
+// not through a call to the library's comparison.
+bool SameName(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (size_t i = 0; i < A.size(); ++i) {
+    if (A[i] != B[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool TSxSceneEx::FilterFlag(uint8_t Filter) const {
@@ -39,6 +50,9 @@ void TSxSceneEx::DrawSprite(TDGTexture* Texture, TRect SrcRect, TVector2 Center,
     uR = SrcRect.Right / W;
     vB = SrcRect.Bottom / H;
   }
+  // The texture is read all the same (a freed one is caught here, seen or
+  // not); the corners are worked out only for a picture somebody sees.
+  if (!DGCarad.PictureSeen) return;
   const long double w = SrcRect.Right - SrcRect.Left;
   const long double h = SrcRect.Bottom - SrcRect.Top;
   long double cx = Center.X, cy = Center.Y;
@@ -85,6 +99,7 @@ void TSxSceneEx::DrawSprite(TDGTexture* Texture, TRect SrcRect, TVector2 Center,
 
 void TSxSceneEx::DrawBeam(TVector2 From, TVector2 To, float Width, int32_t Blend, uint32_t Color,
                           uint8_t Filter, bool Overlay, float Z) {
+  if (!DGCarad.PictureSeen) return;
   const long double dX = To.X - From.X, dY = To.Y - From.Y;
   const long double L = std::sqrt(dX * dX + dY * dY);
   const long double a = std::atan2(dY, dX);
@@ -106,7 +121,7 @@ void TSxSceneEx::DrawBeam(TVector2 From, TVector2 To, float Width, int32_t Blend
 
 const TDGTexName* TDGTexNameList::Find(std::string_view Name, int32_t Number) const {
   for (const TDGTexName& record : Names) {
-    if (record.Number == Number && record.Name == Name) return &record;
+    if (record.Number == Number && SameName(record.Name, Name)) return &record;
   }
   return nullptr;
 }

@@ -148,11 +148,16 @@ std::vector<uint8_t> HeaderBytes(uint64_t Seed, const std::string& GameVersion) 
   return out.Data;
 }
 
+void PutFrame(TBytes& Out, const TFrameInput& Input) {
+  const size_t from = Out.Data.size();
+  Out.U8(KindInput);
+  PutInput(Out, Input);
+  Out.Crc(from);
+}
+
 std::vector<uint8_t> FrameBytes(const TFrameInput& Input) {
   TBytes out;
-  out.U8(KindInput);
-  PutInput(out, Input);
-  out.Crc(0);
+  PutFrame(out, Input);
   return out.Data;
 }
 
@@ -243,23 +248,24 @@ std::variant<TReplay, TReplayError> LoadReplay(const std::filesystem::path& File
 }
 
 std::vector<uint8_t> SerializeReplay(const TReplay& Replay) {
-  std::vector<uint8_t> bytes = HeaderBytes(Replay.Seed, Replay.GameVersion);
+  TBytes out;
+  out.Data = HeaderBytes(Replay.Seed, Replay.GameVersion);
+  // Every record written in place, into room made once.
+  out.Data.reserve(out.Data.size() + Replay.Frames.size() * (1 + InputSize + CrcSize) +
+                   Replay.Checksums.size() * (1 + ChecksumSize + CrcSize));
   size_t mark = 0;
   const auto putMarks = [&](uint32_t Frame) {
     while (mark < Replay.Checksums.size() && Replay.Checksums[mark].Frame == Frame) {
       const bool last = mark + 1 == Replay.Checksums.size();
-      TBytes out;
       PutChecksum(out, Replay.Ended && last ? KindEnd : KindChecksum, Replay.Checksums[mark++]);
-      bytes.insert(bytes.end(), out.Data.begin(), out.Data.end());
     }
   };
   for (size_t i = 0; i < Replay.Frames.size(); ++i) {
     putMarks(static_cast<uint32_t>(i));
-    const auto frame = FrameBytes(Replay.Frames[i]);
-    bytes.insert(bytes.end(), frame.begin(), frame.end());
+    PutFrame(out, Replay.Frames[i]);
   }
   putMarks(static_cast<uint32_t>(Replay.Frames.size()));
-  return bytes;
+  return out.Data;
 }
 
 TReplayWriter::TReplayWriter(const std::filesystem::path& File) : Out(File) {}

@@ -96,7 +96,8 @@ class TDGCarad {
   void PresentationRect(int& X, int& Y, int& W, int& H) const;
 
   // False where nobody sees the picture (a headless run that saves none):
-  // the game queues every frame as usual, but nothing is drawn or presented,
+  // the game draws every frame as usual, but the scene keeps none of its
+  // quads and nothing is drawn or presented,
   // the last picture read back is the one before this was cleared, and
   // switching to full screen and back changes only WindowMode.
   bool PictureSeen = true;

@@ -258,6 +258,8 @@ void TSXScene::Clear(uint32_t Flags, uint32_t Color, float /*Z*/, uint32_t /*Ste
 }
 
 void TSXScene::PushPolygon(const TSXPolygon& Polygon) {
+  // A picture nobody sees is never drawn: its quads need no queueing nor sorting.
+  if (!DGCarad.PictureSeen) return;
   if (Polygon.Overlay) {
     Overlay.push_back(Polygon);
     Overlay.back().Z = 0;

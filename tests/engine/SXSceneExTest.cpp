@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "support/Display.h"
 
@@ -108,6 +109,49 @@ TEST_F(SceneTest, QueuesByOverlayBlendAndDepth) {
   EXPECT_EQ(Scene.TranslucentQueue().size(), 1u);  // the negative depth is skipped
   ASSERT_EQ(Scene.OverlayQueue().size(), 1u);
   EXPECT_EQ(Scene.OverlayQueue()[0].Z, 0);
+}
+
+TEST_F(SceneTest, CellsAreFoundByTheWholeNameAndTheNumber) {
+  platform::TDGTexture texture(Display.DGCarad);
+  texture.CreateEmpty(64, 16);
+  TDGTexNameList cells(Scene);
+  for (int32_t i = 0; i < 4; ++i)
+    cells.AddCell("Star", i, &texture, {16 * i, 0, 16 * i + 16, 16}, {8, 8});
+  cells.AddCell("Stab", 0, &texture, {0, 0, 1, 1}, {0, 0});
+  cells.AddCell("", 0, &texture, {0, 0, 2, 2}, {0, 0});
+  struct TCase {
+    const char* Name;
+    int32_t Number;
+    int32_t Right;  // of the cell found; 0 for none
+  };
+  const TCase cases[] = {{"Star", 0, 16}, {"Star", 3, 64}, {"Stab", 0, 1},  {"", 0, 2},
+                         {"Star", 4, 0},  {"Sta", 0, 0},   {"Stars", 0, 0}, {"Stac", 0, 0},
+                         {"stab", 0, 0},  {"Stab", 1, 0}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Name) + " " + std::to_string(c.Number));
+    platform::TDGTexture* found = nullptr;
+    platform::TRect rect{};
+    platform::TVector2 centre{};
+    EXPECT_EQ(cells.GetCell(c.Name, c.Number, found, rect, centre), c.Right != 0);
+    EXPECT_EQ(rect.Right, c.Right);
+  }
+}
+
+// A headless run that saves no picture draws every frame into nothing.
+TEST_F(SceneTest, AnUnseenPictureQueuesNothing) {
+  Display.DGCarad.PictureSeen = false;
+  for (const bool overlay : {false, true}) {
+    for (const int32_t blend : {0, 2}) {
+      Scene.DrawSprite(nullptr, {0, 0, 1, 1}, {0, 0}, {0, 0}, blend, 0, 1, 1, 0, 0, overlay, 0.5f);
+    }
+  }
+  Scene.DrawBeam({0, 0}, {10, 10}, 2, 1, 0, 2, false, 0.5f);
+  EXPECT_TRUE(Scene.OpaqueQueue().empty());
+  EXPECT_TRUE(Scene.TranslucentQueue().empty());
+  EXPECT_TRUE(Scene.OverlayQueue().empty());
+  Display.DGCarad.PictureSeen = true;
+  Scene.DrawSprite(nullptr, {0, 0, 1, 1}, {0, 0}, {0, 0}, 2, 0, 1, 1, 0, 0, false, 0.5f);
+  EXPECT_EQ(Scene.TranslucentQueue().size(), 1u);
 }
 
 TEST_F(SceneTest, BeamIsABandAcrossTheSegment) {

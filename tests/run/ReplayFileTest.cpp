@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <variant>
 
@@ -80,7 +81,12 @@ TEST(ReplayFileTest, TheWriterWritesWhatSerializeDescribes) {
     writer.WriteEnd(replay.Checksums[2]);
   }
   const auto loaded = run::LoadReplay(file);
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<uint8_t> written((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+  in.close();
   std::filesystem::remove(file);
+  EXPECT_EQ(written, run::SerializeReplay(replay)) << "byte for byte";
   ASSERT_TRUE(std::holds_alternative<TReplay>(loaded));
   EXPECT_EQ(std::get<TReplay>(loaded).Frames, replay.Frames);
   EXPECT_EQ(std::get<TReplay>(loaded).Checksums, replay.Checksums);
