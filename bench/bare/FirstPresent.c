@@ -5,23 +5,21 @@
  * program at once, so that nothing after the first picture is counted.
  *
  * Asked for more, it lets the program run on and writes one line for each
- * picture it notes, "PICTURE CPU_MS CLOCK_MS AUDIO_BYTES":
+ * picture it notes, "PICTURE CPU_MS CLOCK_MS":
  *   FIRST_PRESENT_UNTIL=N  notes the first and the Nth picture and ends the
  *                          program at the Nth; 0 notes the first and never
  *                          ends it
  *   FIRST_PRESENT_CLICK=1  presses the left mouse button right after the
  *                          first picture (a player who clicks at once)
- * CLOCK_MS is CLOCK_MONOTONIC; AUDIO_BYTES is the size of SDL_DISKAUDIOFILE
- * then, that is how much sound SDL's disk driver has played so far. When the
- * program opens a sound device it writes "audio CLOCK_MS" too: from then on the
- * disk driver plays in real time, whenever the device opened. */
+ * CLOCK_MS is CLOCK_MONOTONIC. When the program opens a sound device it writes
+ * "audio CLOCK_MS" too: from then on SDL's disk driver plays in real time,
+ * whenever the device opened. */
 #define _GNU_SOURCE
 #include <SDL.h>
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -40,27 +38,30 @@ static double ClockMs(void) {
   return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-static long long AudioBytes(void) {
-  const char* file = getenv("SDL_DISKAUDIOFILE");
-  struct stat status;
-  return file != NULL && stat(file, &status) == 0 ? (long long)status.st_size : -1;
-}
-
 static long EnvNumber(const char* Name, long Default) {
   const char* value = getenv(Name);
   return value != NULL && *value != '\0' ? strtol(value, NULL, 10) : Default;
 }
 
-static void Note(int Detailed) {
+/* Lines are added to FIRST_PRESENT_FILE (stderr without it). */
+static FILE* OpenNotes(void) {
   const char* file = getenv("FIRST_PRESENT_FILE");
-  FILE* out = file != NULL ? fopen(file, "a") : stderr;
+  return file != NULL ? fopen(file, "a") : stderr;
+}
+
+static void CloseNotes(FILE* Out) {
+  if (Out != stderr) fclose(Out);
+}
+
+static void Note(int Detailed) {
+  FILE* out = OpenNotes();
   if (out == NULL) return;
   if (Detailed) {
-    fprintf(out, "%ld %.1f %.1f %lld\n", Pictures, CpuMs(), ClockMs(), AudioBytes());
+    fprintf(out, "%ld %.1f %.1f\n", Pictures, CpuMs(), ClockMs());
   } else {
     fprintf(out, "%.1f\n", CpuMs());
   }
-  fclose(out);
+  CloseNotes(out);
 }
 
 static void Click(void) {
@@ -80,11 +81,10 @@ SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int iscapture,
       (SDL_AudioDeviceID(*)(const char*, int, const SDL_AudioSpec*, SDL_AudioSpec*, int))dlsym(
           RTLD_NEXT, "SDL_OpenAudioDevice");
   const SDL_AudioDeviceID id = open(device, iscapture, desired, obtained, allowed_changes);
-  const char* file = getenv("FIRST_PRESENT_FILE");
-  FILE* out = id != 0 && file != NULL ? fopen(file, "a") : NULL;
+  FILE* out = id != 0 ? OpenNotes() : NULL;
   if (out != NULL) {
     fprintf(out, "audio %.1f\n", ClockMs());
-    fclose(out);
+    CloseNotes(out);
   }
   return id;
 }

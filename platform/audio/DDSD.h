@@ -75,9 +75,8 @@ class TDDSDChannel {
 
 // The sound device with its playback channels, over SDL2_mixer. Opens the
 // audio device in its constructor, or when asked; without one the game runs
-// silently. The
-// channels and the music are summed in float and pass a limiter last, so no
-// number of sounds at once drives the output into clipping.
+// silently. The channels and the music are summed in float and pass a limiter
+// last, so no number of sounds at once drives the output into clipping.
 class TDDSD {
  public:
   static constexpr int DefaultChannelCount = 32;

@@ -290,7 +290,6 @@ void TSXScene::Render() {
 }
 
 void TSXScene::DrawQueue(const std::vector<TSXPolygon>& Queue) {
-  if (!DGCarad.PictureSeen) return;
   if (TCpuCompositor* compositor = DGCarad.Compositor()) {
     // Counted as the GL path counts its calls: one per run of equal state.
     const TSXPolygon* previous = nullptr;
