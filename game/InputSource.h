@@ -20,6 +20,10 @@ class TInputSource {
   virtual void InputRead(TGameMain& GameMain) = 0;
   // Every frame, last thing, once the function keys have been handled.
   virtual void FrameEnd(TGameMain& GameMain) = 0;
+  // Whether the game needs its own pads: not when something stands in for
+  // them, and then the joysticks are never opened (SDL would otherwise look
+  // for new ones at every pass of the pump).
+  virtual bool PadsWanted() const { return true; }
 };
 
 }  // namespace game

@@ -98,7 +98,7 @@ void TMainForm::AppIdle(bool& Done) {
       // Joysticks, sound, the title's tune and the battle wait for this, so
       // that nothing slows the first picture; then the battle waits for the
       // tune, which is heard.
-      DDIDEX->OpenJoysticks();
+      if (InputSource == nullptr || InputSource->PadsWanted()) DDIDEX->OpenJoysticks();
       DDSD->OpenDevice();
       if (MusicHeard) KbgmPlayer->OpenInBackground();
       if (!KbgmPlayer->SynthesizerLoading()) GameMain->CreateBattle();

@@ -51,6 +51,8 @@ class TReplayPlayer : public game::TInputSource {
   bool WindowActive(bool Active) override;
   void InputRead(game::TGameMain& GameMain) override;
   void FrameEnd(game::TGameMain& GameMain) override;
+  // The recording holds the pads' input.
+  bool PadsWanted() const override { return false; }
 
   uint32_t Frames() const { return Frames_; }
   uint32_t TotalFrames() const { return static_cast<uint32_t>(Replay.Frames.size()); }

@@ -119,6 +119,10 @@ void TRunSession::CheckRecording() {
 }
 
 void TRunSession::Pump(game::TMainForm& Form, bool& Done) {
+  if (!Options.Stats) {
+    Form.AppIdle(Done);
+    return;
+  }
   const uint32_t before = Frames_;
   const auto start = std::chrono::steady_clock::now();
   Form.AppIdle(Done);
@@ -179,9 +183,13 @@ void TRunSession::FrameEnd(game::TGameMain& GameMain) {
   if (Player) Player->FrameEnd(GameMain);
   if (Recorder) Recorder->FrameEnd(GameMain);
   CheckRecording();
-  Stats.Sample(GameMain);
+  if (Options.Stats) Stats.Sample(GameMain);
   TakeScreenshots(GameMain);
   if (Options.Frames && Frames_ >= *Options.Frames) GameMain.Form.Application.Terminate();
+}
+
+bool TRunSession::PadsWanted() const {
+  return Player == nullptr;
 }
 
 void TRunSession::TakeScreenshots(game::TGameMain& GameMain) {

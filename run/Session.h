@@ -37,7 +37,7 @@ class TRunSession : public game::TInputSource {
 
   // Once the game is set up, before its first frame.
   void Begin(game::TMainForm& Form);
-  // The pump, timed: frames it runs count in the figures.
+  // The pump, timed when the figures are asked for.
   void Pump(game::TMainForm& Form, bool& Done);
   // Once the run is over, before the game is taken down; returns the exit status.
   int Finish(game::TMainForm& Form);
@@ -45,6 +45,7 @@ class TRunSession : public game::TInputSource {
   bool WindowActive(bool Active) override;
   void InputRead(game::TGameMain& GameMain) override;
   void FrameEnd(game::TGameMain& GameMain) override;
+  bool PadsWanted() const override;
 
   uint32_t Frames() const { return Frames_; }
   TRunStats Stats;

@@ -1,5 +1,6 @@
 #include "run/Replay.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,6 +67,8 @@ TRecorded RecordTitleRun() {
     driver.Frames(40);
     EXPECT_FALSE(driver.Main().Paused);
     EXPECT_TRUE(driver.Main().ShowFps);
+    // A recording takes the pads as they are.
+    EXPECT_NE(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
     recorder.Finish(driver.Main());
     result.FinalChecksum = run::GameStateChecksum(driver.Main());
     result.Cursor = driver.Main().Title->Cursor;
@@ -98,6 +101,8 @@ TPlayed Play(run::TReplay Replay) {
   driver.Key(SDL_SCANCODE_UP, true);
   driver.FunctionKey(SDLK_F2);
   for (int pass = 0; pass < 10000 && !driver.Application.Terminated(); ++pass) driver.Frame();
+  // The recording stands in for the pads: no joystick is even opened.
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
   TPlayed played{player.Diverged(),
                  player.Complete(),
                  player.CutShort(),
