@@ -233,6 +233,9 @@ std::variant<TReplay, TReplayError> ParseReplay(std::span<const uint8_t> Bytes) 
   TReplay replay;
   TCursor in(Bytes);
   if (auto error = ParseHeader(in, replay)) return *error;
+  // Room for as many frames as the records can hold, taken at once: most
+  // records are frames, and a long replay would otherwise be copied a dozen times.
+  replay.Frames.reserve(in.Left() / (1 + InputSize + CrcSize));
   while (in.Left() > 0) {
     if (replay.Ended) return At(in.Offset(), "corrupted (data after the end record)");
     if (auto error = ParseRecord(in, replay)) return *error;

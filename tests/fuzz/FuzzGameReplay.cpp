@@ -3,6 +3,7 @@
 // window), played headless through the run's own path. Any crash, sanitizer
 // report or run that does not end as a replay without an end record does is
 // a fault. Each input is a new game; the window and the devices are kept.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -114,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   run::TReplay replay;
   replay.Seed = Data[0] | static_cast<uint64_t>(Data[1]) << 8;
   replay.GameVersion = "fuzz";
+  replay.Frames.reserve(std::min(MaxFrames, (Size - SeedBytes) / FrameBytes));
   for (size_t at = SeedBytes; at + FrameBytes <= Size && replay.Frames.size() < MaxFrames;
        at += FrameBytes) {
     replay.Frames.push_back(DecodeFrame(Data + at));
