@@ -31,8 +31,11 @@ long double VectorAngle(TVector2 A) {
 }
 
 TVector2 VectorRotate(TVector2 A, long double Angle) {
-  const long double c = std::cos(Angle);
-  const long double s = std::sin(Angle);
+  // Both from one reduction of the angle, the same values as sinl and cosl
+  // give (GCC makes this of the two calls anyway; other compilers do not).
+  long double s = 0;
+  long double c = 0;
+  sincosl(Angle, &s, &c);
   return TVector2{static_cast<float>(A.X * c - A.Y * s), static_cast<float>(A.X * s + A.Y * c)};
 }
 
