@@ -155,12 +155,19 @@ TDGTexture* TDGTexNameList::GetTexture(std::string_view Name, int32_t Number) co
 void TDGTexNameList::DrawCell(std::string_view Name, int32_t Number, TVector2 Position,
                               int32_t Blend, uint32_t Color, float ScaleX, float ScaleY,
                               float Angle, uint8_t Filter, bool Overlay, float Z) {
-  TDGTexture* texture = nullptr;
-  TRect rect{};
-  TVector2 center{};
-  GetCell(Name, Number, texture, rect, center);
-  Scene.DrawSprite(texture, rect, center, Position, Blend, Color, ScaleX, ScaleY, Angle, Filter,
-                   Overlay, Z);
+  DrawCell(Find(Name, Number), Position, Blend, Color, ScaleX, ScaleY, Angle, Filter, Overlay, Z);
+}
+
+void TDGTexNameList::DrawCell(const TDGTexName* Cell, TVector2 Position, int32_t Blend,
+                              uint32_t Color, float ScaleX, float ScaleY, float Angle,
+                              uint8_t Filter, bool Overlay, float Z) {
+  if (Cell == nullptr) {
+    Scene.DrawSprite(nullptr, {0, 0, 0, 0}, {0, 0}, Position, Blend, Color, ScaleX, ScaleY, Angle,
+                     Filter, Overlay, Z);
+    return;
+  }
+  Scene.DrawSprite(Cell->Texture, Cell->Rect, Cell->Center, Position, Blend, Color, ScaleX, ScaleY,
+                   Angle, Filter, Overlay, Z);
 }
 
 }  // namespace engine

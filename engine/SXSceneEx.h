@@ -65,9 +65,14 @@ class TDGTexNameList {
                 uint32_t Color, float ScaleX, float ScaleY, float Angle, uint8_t Filter,
                 bool Overlay, float Z);
 
- private:
+  // For a cell drawn many times in a frame: found once (nullptr when the key
+  // is unknown), then drawn as DrawCell by name draws it. Valid until the
+  // next AddCell or Clear.
   const TDGTexName* Find(std::string_view Name, int32_t Number) const;
+  void DrawCell(const TDGTexName* Cell, TVector2 Position, int32_t Blend, uint32_t Color,
+                float ScaleX, float ScaleY, float Angle, uint8_t Filter, bool Overlay, float Z);
 
+ private:
   TSxSceneEx& Scene;
   std::vector<TDGTexName> Names;
 };

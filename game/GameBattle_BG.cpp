@@ -1,5 +1,6 @@
 #include "game/GameBattle_BG.h"
 
+#include <array>
 #include <cmath>
 
 #include "engine/DGTextureList.h"
@@ -28,13 +29,13 @@ float Wrap(float Value, float Half) {
 
 TBG::TBG(TGameBattle& ABattle) : TBattleObject(ABattle), Cells(Scene) {
   engine::TDGTextureEx* texture = LoadBattleTexture(TextureList, "image/star.bmp");
-  for (int32_t i = 0; i < 4; ++i)
+  for (int32_t i = 0; i < StarCellCount; ++i)
     Cells.AddCell("Star", i, texture, {16 * i, 0, 16 * i + 16, 16}, {8, 8});
   // Scattered once; every battle reuses the field.
   for (int i = 0; i < StarCount; ++i) {
     Stars[i].X = static_cast<float>(platform::Random(980) - 490);
     Stars[i].Y = static_cast<float>(platform::Random(740) - 370);
-    StarKinds[i] = platform::Random(4);
+    StarKinds[i] = platform::Random(StarCellCount);
   }
 }
 
@@ -60,8 +61,11 @@ void TBG::Move() {
 }
 
 void TBG::Draw() {
+  // Every star is one of four cells: each looked up once a frame, not once a star.
+  std::array<const engine::TDGTexName*, StarCellCount> cells{};
+  for (int32_t i = 0; i < StarCellCount; ++i) cells[i] = Cells.Find("Star", i);
   for (int i = 0; i < StarCount; ++i) {
-    Cells.DrawCell("Star", StarKinds[i], platform::VectorSub(Stars[i], Battle.Camera),
+    Cells.DrawCell(cells[StarKinds[i]], platform::VectorSub(Stars[i], Battle.Camera),
                    draw::BlendAdd, 0xFFFFFFFF, 1, 1, 0, draw::FilterDefault, true, 0);
   }
 }

@@ -14,6 +14,7 @@ namespace game {
 class TBG : public TBattleObject {
  public:
   static constexpr int StarCount = 128;
+  static constexpr int32_t StarCellCount = 4;  // kinds of star
 
   explicit TBG(TGameBattle& ABattle);
   ~TBG() override;
@@ -24,7 +25,7 @@ class TBG : public TBattleObject {
 
   engine::TDGTexNameList Cells;
   std::array<TVector2, StarCount> Stars{};     // X in [-490, 490), Y in [-370, 370)
-  std::array<int32_t, StarCount> StarKinds{};  // cell number 0..3
+  std::array<int32_t, StarCount> StarKinds{};  // cell number, below StarCellCount
   engine::TCounter Clock{100000};              // turns the stream
 };
 

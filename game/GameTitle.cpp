@@ -1,5 +1,6 @@
 #include "game/GameTitle.h"
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -41,7 +42,7 @@ TGameTitle::TGameTitle(TGameMain& AGameMain) : TGameMainObject(AGameMain) {
   for (int i = 0; i < StarCount; ++i) {
     Stars[i].X = static_cast<float>(platform::Random(660) - 10);
     Stars[i].Y = static_cast<float>(platform::Random(500) - 10);
-    StarKinds[i] = platform::Random(4);
+    StarKinds[i] = platform::Random(StarCellCount);
   }
   Cursor = 0;
 }
@@ -60,7 +61,7 @@ void TGameTitle::AddCells() {
 
   engine::TDGTextureEx* star = TextureList.LoadTexture(StarFile, "");
   star->SetColorKey({0, 0, star->Width(), star->Height()}, 0);
-  for (int32_t i = 0; i < 4; ++i)
+  for (int32_t i = 0; i < StarCellCount; ++i)
     Cells->AddCell("Star", i, star, {16 * i, 0, 16 * i + 16, 16}, {8, 8});
 }
 
@@ -103,6 +104,9 @@ void TGameTitle::MoveAndDrawStars() {
   // One full turn of the drift direction in 4000 frames.
   const long double a = Clock->Count * platform::TwoPi / 4000;
   const long double dx = std::cos(a) * 20, dy = std::sin(a) * 20;
+  // Every star is one of four cells: each looked up once a frame, not once a star.
+  std::array<const engine::TDGTexName*, StarCellCount> cells{};
+  for (int32_t i = 0; i < StarCellCount; ++i) cells[i] = Cells->Find("Star", i);
   for (int i = 0; i < StarCount; ++i) {
     platform::TVector2& star = Stars[i];
     star.X = static_cast<float>(star.X + dx);
@@ -117,7 +121,7 @@ void TGameTitle::MoveAndDrawStars() {
     } else if (star.Y > 489) {
       star.Y -= 500;
     }
-    DrawCell("Star", StarKinds[i], star, BlendAdd, White, 1);
+    DrawCell(cells[StarKinds[i]], star, BlendAdd, White, 1);
   }
 }
 
@@ -174,7 +178,12 @@ void TGameTitle::RestartSound(int Index) {
 
 void TGameTitle::DrawCell(const char* Name, int32_t Number, platform::TVector2 Position,
                           int32_t Blend, uint32_t Color, float Scale) {
-  Cells->DrawCell(Name, Number, Position, Blend, Color, Scale, Scale, 0, FilterDefault, true, 0);
+  DrawCell(Cells->Find(Name, Number), Position, Blend, Color, Scale);
+}
+
+void TGameTitle::DrawCell(const engine::TDGTexName* Cell, platform::TVector2 Position,
+                          int32_t Blend, uint32_t Color, float Scale) {
+  Cells->DrawCell(Cell, Position, Blend, Color, Scale, Scale, 0, FilterDefault, true, 0);
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@ namespace game {
 class TGameTitle : public TGameMainObject {
  public:
   static constexpr int StarCount = 64;
+  static constexpr int32_t StarCellCount = 4;  // kinds of star
 
   explicit TGameTitle(TGameMain& AGameMain);
   ~TGameTitle() override;
@@ -46,6 +47,8 @@ class TGameTitle : public TGameMainObject {
   void Decide();
   void RestartSound(int Index);
   void DrawCell(const char* Name, int32_t Number, platform::TVector2 Position, int32_t Blend,
+                uint32_t Color, float Scale);
+  void DrawCell(const engine::TDGTexName* Cell, platform::TVector2 Position, int32_t Blend,
                 uint32_t Color, float Scale);
 };
 
