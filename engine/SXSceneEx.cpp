@@ -161,13 +161,12 @@ void TDGTexNameList::DrawCell(std::string_view Name, int32_t Number, TVector2 Po
 void TDGTexNameList::DrawCell(const TDGTexName* Cell, TVector2 Position, int32_t Blend,
                               uint32_t Color, float ScaleX, float ScaleY, float Angle,
                               uint8_t Filter, bool Overlay, float Z) {
-  if (Cell == nullptr) {
-    Scene.DrawSprite(nullptr, {0, 0, 0, 0}, {0, 0}, Position, Blend, Color, ScaleX, ScaleY, Angle,
-                     Filter, Overlay, Z);
-    return;
-  }
-  Scene.DrawSprite(Cell->Texture, Cell->Rect, Cell->Center, Position, Blend, Color, ScaleX, ScaleY,
-                   Angle, Filter, Overlay, Z);
+  // An unknown cell: no texture, an empty rectangle, pivot (0, 0), as GetCell gives.
+  TDGTexture* texture = Cell != nullptr ? Cell->Texture : nullptr;
+  const TRect rect = Cell != nullptr ? Cell->Rect : TRect{0, 0, 0, 0};
+  const TVector2 center = Cell != nullptr ? Cell->Center : TVector2{0, 0};
+  Scene.DrawSprite(texture, rect, center, Position, Blend, Color, ScaleX, ScaleY, Angle, Filter,
+                   Overlay, Z);
 }
 
 }  // namespace engine
