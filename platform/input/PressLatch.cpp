@@ -17,17 +17,4 @@ void TPressLatch::Follow(bool Value) {
   if (!Value) Release();
 }
 
-bool TPressLatch::Read() {
-  if (LastRead) {
-    // Still held, unless it was let go or pressed anew since.
-    LastRead = Down && Pending == 0;
-  } else if (Pending > 0) {
-    --Pending;
-    LastRead = true;
-  } else {
-    LastRead = Down;
-  }
-  return LastRead;
-}
-
 }  // namespace platform

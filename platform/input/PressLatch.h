@@ -12,7 +12,19 @@ class TPressLatch {
   void Release();
   // Follows a state polled from the device, for a change no event told of.
   void Follow(bool Down);
-  bool Read();
+  // Here, not out of line: the keyboard reads all 256 of its latches a frame.
+  bool Read() {
+    if (LastRead) {
+      // Still held, unless it was let go or pressed anew since.
+      LastRead = Down && Pending == 0;
+    } else if (Pending > 0) {
+      --Pending;
+      LastRead = true;
+    } else {
+      LastRead = Down;
+    }
+    return LastRead;
+  }
   void Clear() { *this = TPressLatch(); }
 
  private:
