@@ -13,6 +13,10 @@ void TPrintString::SetFont(TDGTexture* Texture, int32_t CellWidth, int32_t CellH
   this->CharsPerRow = CharsPerRow;
   this->Chars = Chars;
   Spacing = CellWidth;
+  CellOfChar.fill(-1);
+  for (size_t k = Chars.size(); k-- > 0;) {
+    CellOfChar[static_cast<unsigned char>(Chars[k])] = static_cast<int32_t>(k);
+  }
 }
 
 TVector2 TPrintString::GlyphPosition(int32_t Index, int32_t Length, TVector2 Position,
@@ -45,9 +49,8 @@ void TPrintString::Print(std::string_view Text, TVector2 Position, uint8_t Align
   if (CharsPerRow <= 0) return;  // no font yet
   const auto length = static_cast<int32_t>(Text.size());
   for (int32_t i = 0; i < length; ++i) {
-    const size_t k = Chars.find(Text[i]);
-    if (k == std::string::npos) continue;
-    const auto cell = static_cast<int32_t>(k);
+    const int32_t cell = CellOfChar[static_cast<unsigned char>(Text[i])];
+    if (cell < 0) continue;
     const int32_t left = cell % CharsPerRow * CellWidth;
     const int32_t top = cell / CharsPerRow * CellHeight;
     Scene.DrawSprite(Texture, {left, top, left + CellWidth, top + CellHeight}, {0, 0},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ class TPrintString {
 
   platform::TDGCarad& DGCarad;
   TSxSceneEx& Scene;
+  // Each character's cell in Chars (its first place there), -1 where the font
+  // lacks it: the pause screen alone prints a few hundred characters a frame.
+  std::array<int32_t, 256> CellOfChar{};
 };
 
 }  // namespace engine
