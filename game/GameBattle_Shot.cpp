@@ -49,9 +49,14 @@ void DrawShotCell(TShot& Owner, const char* Name, TVector2 Position, uint32_t Co
                        0);
 }
 
-// One frame of flight: its own speed along its angle, and the world's motion.
-void Fly(TVector2& Position, long double Speed, long double Angle, const TGameBattle& Battle) {
-  engine::VectorAddTo(Position, engine::VectorRotate({static_cast<float>(Speed), 0}, Angle));
+// Its own speed along its angle.
+TVector2 FlightStep(long double Speed, long double Angle) {
+  return engine::VectorRotate({static_cast<float>(Speed), 0}, Angle);
+}
+
+// One frame of flight: its own step, and the world's motion.
+void Fly(TVector2& Position, TVector2 Step, const TGameBattle& Battle) {
+  engine::VectorAddTo(Position, Step);
   engine::VectorSubFrom(Position, Battle.Fighter->Velocity);
 }
 
@@ -113,10 +118,20 @@ TBlaster* TShot::AddBlaster(TVector2 Position, uint32_t Color, float Angle, floa
 
 TNormalShot::TNormalShot(TShot& AOwner, TVector2 APosition, uint32_t AColor, long double AAngle,
                          long double ASpeed, int32_t APower)
-    : TShotObject(APosition, AAngle, APower, AColor), Owner(AOwner), Speed(ASpeed) {}
+    : TShotObject(APosition, AAngle, APower, AColor),
+      Owner(AOwner),
+      Speed(ASpeed),
+      Step(FlightStep(ASpeed, AAngle)),
+      StepAngle(AAngle),
+      StepSpeed(ASpeed) {}
 
 void TNormalShot::Move() {
-  Fly(Position, Speed, Angle, Owner.Battle);
+  if (Angle != StepAngle || Speed != StepSpeed) {
+    Step = FlightStep(Speed, Angle);
+    StepAngle = Angle;
+    StepSpeed = Speed;
+  }
+  Fly(Position, Step, Owner.Battle);
   if (engine::VectorLengthSq(Position) > NormalRangeSq) Finished = true;
 }
 
@@ -147,7 +162,7 @@ TPowerShot::TPowerShot(TShot& AOwner, TVector2 APosition, uint32_t AColor, long 
 void TPowerShot::Move() {
   Owner.Battle.Effect->AddRing(0, Position, 0.1L, 0.8L, Angle, Color, 10);
   if (Homing) TurnToFighter();
-  Fly(Position, Speed, Angle, Owner.Battle);
+  Fly(Position, FlightStep(Speed, Angle), Owner.Battle);
   if (engine::VectorLengthSq(Position) > PowerRangeSq) Finished = true;
   // The blast hits for two frames, the second time three times as hard.
   if (BlastStage == 1) {

@@ -56,6 +56,13 @@ class TNormalShot : public TShotObject {
 
   TShot& Owner;
   long double Speed;
+
+ private:
+  // A bolt flies straight: its step along Angle is turned once, and again
+  // only if Angle or Speed change.
+  TVector2 Step;
+  long double StepAngle;
+  long double StepSpeed;
 };
 
 // A big ball that bursts into a blast when it strikes.
