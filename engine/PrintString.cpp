@@ -3,7 +3,9 @@
 namespace engine {
 
 TPrintString::TPrintString(platform::TDGCarad& DGCarad, TSxSceneEx& Scene)
-    : DGCarad(DGCarad), Scene(Scene) {}
+    : DGCarad(DGCarad), Scene(Scene) {
+  CellOfChar.fill(-1);
+}
 
 void TPrintString::SetFont(TDGTexture* Texture, int32_t CellWidth, int32_t CellHeight,
                            int32_t CharsPerRow, std::string_view Chars) {

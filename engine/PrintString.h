@@ -39,7 +39,8 @@ class TPrintString {
   platform::TDGCarad& DGCarad;
   TSxSceneEx& Scene;
   // Each character's cell in Chars (its first place there), -1 where the font
-  // lacks it: the pause screen alone prints a few hundred characters a frame.
+  // lacks it; made by SetFont. The pause screen alone prints a few hundred
+  // characters a frame.
   std::array<int32_t, 256> CellOfChar{};
 };
 
