@@ -12,6 +12,7 @@
 #include "platform/audio/DDSD.h"
 #include "platform/audio/MidiCheck.h"
 #include "platform/audio/TuneFormat.h"
+#include "platform/system/BackgroundJob.h"
 #include "platform/system/FileBytes.h"
 
 namespace platform {
@@ -76,7 +77,7 @@ bool TKbgmPlayer::Loaded(const std::string& Name) const {
 void TKbgmPlayer::OpenInBackground() {
   if (!Stream || State != TState::Closed || !DeviceOpen()) return;
   State = TState::Opening;
-  Loading = std::async(std::launch::async, [this] {
+  Loading = RunInBackground([this] {
     const bool ok = Stream->Open(LoadingError);
     // Wakes the game's loop, which may be waiting for its next frame, so that
     // Poll starts the waiting tune at once.

@@ -1,76 +1,9 @@
-#include <SDL_mixer.h>
-
-#include <cmath>
-#include <map>
-#include <memory>
-#include <vector>
-
-#include "platform/audio/MusicStream.h"
+#include "platform/audio/RenderedMusicStream.h"
 
 namespace platform {
 
-namespace {
-
-// The tunes as rendered at build time (Ogg Vorbis, carrying the mastered level and their loop
-// points), decoded by SDL_mixer itself: Windows has no General MIDI synthesizer we can ship.
-class TRenderedMusicStream : public TMusicStream {
- public:
-  ~TRenderedMusicStream() override { Halt(); }
-
-  bool Available(std::string&) const override { return true; }
-
-  bool Open(std::string& Error) override {
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
-      Error = Mix_GetError();
-      return false;
-    }
-    return true;
-  }
-
-  void Attach() override {}
-
-  void Add(const std::string& Name, std::span<const uint8_t> Tune) override {
-    Tunes[Name].assign(Tune.begin(), Tune.end());
-  }
-
-  void Play(const std::string& Name) override {
-    Halt();
-    const auto tune = Tunes.find(Name);
-    if (tune == Tunes.end()) return;
-    const std::vector<uint8_t>& bytes = tune->second;
-    Music.reset(
-        Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
-    if (Music) Mix_PlayMusic(Music.get(), -1);
-  }
-
-  void Halt() override {
-    // Freeing a tune that fades out would wait for the fade: halt first.
-    Mix_HaltMusic();
-    Music.reset();
-  }
-
-  void FadeOut(int Ms) override { Mix_FadeOutMusic(Ms); }
-  bool Fading() const override { return Mix_FadingMusic() == MIX_FADING_OUT && Mix_PlayingMusic(); }
-  bool Playing() const override { return Mix_PlayingMusic() != 0; }
-
-  void SetGain(float Gain) override {
-    // Kept by the mixer for every tune started later, fades included.
-    Mix_VolumeMusic(static_cast<int>(std::lround(MIX_MAX_VOLUME * Gain)));
-  }
-
- private:
-  struct TMusicFree {
-    void operator()(Mix_Music* Music) const { Mix_FreeMusic(Music); }
-  };
-
-  std::map<std::string, std::vector<uint8_t>> Tunes;
-  std::unique_ptr<Mix_Music, TMusicFree> Music;
-};
-
-}  // namespace
-
 std::unique_ptr<TMusicStream> MakeMusicStream() {
-  return std::make_unique<TRenderedMusicStream>();
+  return MakeRenderedMusicStream();
 }
 
 }  // namespace platform

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "config/Utf8Path.h"
-#include "platform/system/Clock.h"
 #include "platform/system/Fatal.h"
 
 namespace platform {
@@ -23,42 +22,6 @@ void TApplication::AddEventHandler(std::function<void(const SDL_Event&)> Handler
   EventHandlers.push_back(std::move(Handler));
 }
 
-void TApplication::Run(TSystemClock& Clock) {
-  while (!Terminated_) {
-    ProcessMessages();
-    if (Terminated_) break;
-    bool done = true;
-    WaitDue.reset();
-    if (OnIdle) OnIdle(done);
-    if (Terminated_) break;
-    if (done) {
-      SDL_Event event;
-      if (SDL_WaitEvent(&event)) Dispatch(event);
-    } else if (WaitDue) {
-      WaitForMessagesUntil(Clock, *WaitDue);
-    }
-  }
-}
-
-void TApplication::ProcessMessages() {
-  SDL_Event event;
-  while (!Terminated_ && SDL_PollEvent(&event)) Dispatch(event);
-}
-
-void TApplication::WaitForMessagesUntil(TSystemClock& Clock, uint32_t Due) {
-  // Wait for messages until a millisecond before the due time, then sleep to
-  // the exact moment: cheap for the CPU, and the frame starts on time.
-  const double remaining = Clock.MillisecondsUntil(Due);
-  if (remaining > 2.0) {
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(remaining) - 1)) {
-      Dispatch(event);
-      return;
-    }
-  }
-  Clock.SleepUntil(Due);
-}
-
 void TApplication::Dispatch(const SDL_Event& Event) {
   for (auto& handler : EventHandlers) handler(Event);
   switch (Event.type) {
@@ -73,10 +36,13 @@ void TApplication::Dispatch(const SDL_Event& Event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           Focused = false;
           break;
+        // A hidden window (a browser's tab in the background) is as good as minimised.
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
           Minimised = true;
           break;
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
           Minimised = false;
           break;
         default:

@@ -65,6 +65,8 @@ class TApplication {
   std::vector<std::function<void(const SDL_Event&)>> EventHandlers;
   std::optional<uint32_t> WaitDue;
   bool Terminated_ = false;
+  // In the browser: when the loop last gave the page's thread back to the browser.
+  int64_t LastBrowserTurnNs = 0;
   // A new window counts as active until the window system says otherwise.
   bool Focused = true;
   bool Minimised = false;

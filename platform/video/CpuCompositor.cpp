@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/system/BackgroundJob.h"
 #include "platform/video/CellMesh.h"
 #include "platform/video/DGCarad.h"
 #include "platform/video/PictureArea.h"
@@ -183,7 +184,7 @@ struct TCpuCompositor::TQueue {
 };
 
 int32_t TCpuCompositor::DefaultBands() {
-  return static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  return static_cast<int32_t>(std::clamp(ThreadsAtWork(), 1u, 4u));
 }
 
 TCpuCompositor::TCpuCompositor(int32_t Bands)

@@ -1,0 +1,156 @@
+// Runs inside the game's module before the game starts (linked in with --pre-js): the game's
+// files, and the settings kept by the browser.
+//
+// The data comes in packs listed by data.json: the title's pack is fetched before the game
+// starts, the rest once the first title picture is up. Every file of every pack is in the file
+// system from the start, so the game finds each where it looks for it; a file whose pack is
+// still on its way is fetched at once when the game reads it (rare: a player quicker than the
+// network), which holds the page for that moment rather than failing.
+//
+// mirsel.ini lives in the browser's IndexedDB, mounted at /storage; /mirsel.ini, beside the
+// game as on the desktop, leads there.
+
+/* global Module, FS, IDBFS, MEMFS, addRunDependency, removeRunDependency */
+
+Module.mirselData = (() => {
+  const packs = new Map();  // name -> { url, bytes (once here), files: [[path, offset, size]] }
+  const waiting = new Map();  // path -> the pack it waits for
+
+  function fetchNow(url) {
+    // A synchronous request can only carry text on a page's thread: each byte comes back as
+    // one character of the user-defined charset.
+    const request = new XMLHttpRequest();
+    request.open('GET', url, false);
+    request.overrideMimeType('text/plain; charset=x-user-defined');
+    request.send(null);
+    if (request.status !== 200) throw new Error(`cannot load ${url} (HTTP ${request.status})`);
+    const text = request.responseText;
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
+    return bytes;
+  }
+
+  async function fetchBytes(url) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`cannot load ${url} (HTTP ${response.status})`);
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  function fill(pack) {
+    for (const [path, offset, size] of pack.files) {
+      const node = FS.lookupPath('/' + path).node;
+      node.contents = pack.bytes.subarray(offset, offset + size);
+      node.usedBytes = size;
+      waiting.delete(path);
+    }
+  }
+
+  // A file whose bytes are still on their way: it has its size, and its first read brings the
+  // whole pack at once.
+  function placeHolder(pack, path, size) {
+    const folder = path.split('/').slice(0, -1).join('/');
+    if (folder) FS.mkdirTree('/' + folder);
+    const node = FS.createFile('/', path, {}, true, false);
+    node.usedBytes = size;
+    const ops = Object.assign({}, node.stream_ops);
+    ops.read = (stream, buffer, offset, length, position) => {
+      if (waiting.has(path)) {
+        console.warn(`MIRSEL: ${path} was read before its pack arrived; fetching ${pack.url} now`);
+        pack.bytes = fetchNow(pack.url);
+        fill(pack);
+      }
+      return MEMFS.stream_ops.read(stream, buffer, offset, length, position);
+    };
+    node.stream_ops = ops;
+    waiting.set(path, pack);
+  }
+
+  async function load(name) {
+    const pack = packs.get(name);
+    if (pack.bytes) return;
+    const bytes = await fetchBytes(pack.url);
+    if (pack.bytes) return;  // read meanwhile
+    pack.bytes = bytes;
+    fill(pack);
+  }
+
+  async function start(manifestUrl) {
+    const manifest = await (await fetch(manifestUrl)).json();
+    for (const pack of manifest.packs) {
+      packs.set(pack.name, { url: pack.url, files: pack.files, bytes: null, early: pack.early });
+      for (const [path, , size] of pack.files) placeHolder(packs.get(pack.name), path, size);
+    }
+    await Promise.all(manifest.packs.filter((p) => p.early).map((p) => load(p.name)));
+  }
+
+  // The packs not needed for the title; they arrive while it plays.
+  function loadRest() {
+    const rest = [...packs.keys()].filter((name) => !packs.get(name).early);
+    return Promise.all(rest.map(load));
+  }
+
+  return { start, loadRest };
+})();
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(() => {
+  addRunDependency('mirsel-storage');
+  FS.mkdir('/storage');
+  FS.mount(IDBFS, {}, '/storage');
+  FS.syncfs(true, (error) => {
+    // Without IndexedDB (a private window of some browsers) the settings last for the visit.
+    if (error) Module.printErr(`MIRSEL: the browser keeps no settings here (${error})`);
+    FS.symlink('/storage/mirsel.ini', '/mirsel.ini');
+    removeRunDependency('mirsel-storage');
+  });
+  addRunDependency('mirsel-data');
+  Module.mirselData.start('data.json').then(fetchNamedReplay).then(
+      () => removeRunDependency('mirsel-data'),
+      (error) => Module.mirselFailed(String(error.message || error)));
+});
+
+// The game has drawn its first picture when it first hands the page back to the browser.
+Module.postRun = Module.postRun || [];
+Module.postRun.push(() => {
+  Module.mirselFirstFrame?.();
+  Module.mirselData.loadRest().catch((error) => Module.mirselFailed(String(error.message || error)));
+});
+
+// Writes a file into the browser's storage and keeps it there (settings, from the page); null
+// bytes remove it.
+Module.mirselStore = (name, bytes) => new Promise((resolve, reject) => {
+  const file = '/storage/' + name;
+  if (bytes !== null) {
+    FS.writeFile(file, bytes);
+  } else if (FS.analyzePath(file).exists) {
+    FS.unlink(file);
+  }
+  FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+});
+
+// A replay named on the page's address that is not among the game's data is fetched from
+// beside the page (a shared run: index.html?args=--replay+runs/best.mrp); one that is not there
+// either is left for the game to report, as a missing file.
+async function fetchNamedReplay() {
+  const args = Module.arguments || [];
+  const at = args.indexOf('--replay');
+  const name = at >= 0 ? args[at + 1] : undefined;
+  if (!name || FS.analyzePath(name).exists) return;
+  const response = await fetch(name).catch(() => null);
+  if (!response || !response.ok) return;
+  const bytes = new Uint8Array(await response.arrayBuffer());
+  const folder = name.split('/').slice(0, -1).join('/');
+  if (folder) FS.mkdirTree(folder);
+  FS.writeFile(name, bytes);
+}
+
+// The game's main returns after its loop has waited in the browser at least once, and
+// Emscripten then does not end the program by itself: end it with main's status, as the
+// desktop does.
+Module.preRun.push(() => {
+  Asyncify.asyncPromiseHandlers = {
+    resolve: (status) => exit(status),
+    // exit() from inside the game (a fatal error) comes here as ExitStatus, already handled.
+    reject: (error) => error instanceof ExitStatus || Module.mirselFailed(String(error)),
+  };
+});

@@ -1,0 +1,87 @@
+// Starts the game in the page: its arguments from the address, its output to the console, and
+// what the player needs to read (the game has ended, or could not start) on the page in words.
+'use strict';
+
+(() => {
+  const canvas = document.getElementById('canvas');
+  const message = document.getElementById('message');
+  const messageText = document.getElementById('message-text');
+  const restart = document.getElementById('restart');
+  const errors = [];
+  let ended = false;
+
+  function show(text, offerRestart) {
+    ended = true;
+    messageText.textContent = text;
+    restart.hidden = !offerRestart;
+    message.hidden = false;
+    if (document.pointerLockElement) document.exitPointerLock();
+  }
+
+  // index.html?args=--replay+demo.mrp+--stats: the words of args, split at spaces.
+  function argumentsOfAddress() {
+    const words = new URLSearchParams(location.search).get('args');
+    return words ? words.split(' ').filter((word) => word !== '') : [];
+  }
+
+  function webGlMissing() {
+    const probe = document.createElement('canvas');
+    return !(probe.getContext('webgl2') || probe.getContext('webgl'));
+  }
+
+  window.Module = {
+    canvas,
+    arguments: argumentsOfAddress(),
+    print: (text) => console.log(text),
+    printErr: (text) => {
+      console.error(text);
+      errors.push(text);
+      if (errors.length > 5) errors.shift();
+    },
+    onExit: (status) => {
+      window.mirselExitStatus = status;
+      if (status === 0) {
+        show('The game has ended.', true);
+      } else {
+        show(`The game stopped:\n${errors.join('\n') || `status ${status}`}`, true);
+      }
+    },
+    onAbort: (what) => show(`The game stopped: ${what}`, true),
+    mirselFailed: (text) => {
+      console.error(`MIRSEL: ${text}`);
+      show(`The game could not start: ${text}`, true);
+    },
+    mirselFirstFrame: () => {
+      performance.mark('mirsel-first-frame');
+      window.mirselFirstFrame = performance.now();
+    },
+  };
+
+  restart.addEventListener('click', () => location.reload());
+
+  if (typeof WebAssembly !== 'object') {
+    show('This browser cannot run the game: it has no WebAssembly.', false);
+  } else if (webGlMissing()) {
+    // The game draws without WebGL too, more slowly: say so, and play.
+    console.warn('MIRSEL: no WebGL here; the picture is drawn without it');
+  }
+
+  // The function keys are the game's while it has the page: F1 help, F3 find and F4 are not
+  // the browser's then. The right button swaps banks, with no menu over the picture.
+  window.addEventListener('keydown', (event) => {
+    if (!ended && /^F[1-4]$/.test(event.key)) event.preventDefault();
+  }, true);
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
+  // The pointer held by the picture moves the sight; the browser lets it go on Escape (or when
+  // the player switches away), which the game takes as the window losing the focus: it pauses,
+  // as on the desktop. Holding the pointer again, with a click, is the window coming back.
+  let pointerHeld = false;
+  document.addEventListener('pointerlockchange', () => {
+    const held = document.pointerLockElement === canvas;
+    if (held === pointerHeld || ended) return;
+    pointerHeld = held;
+    window.dispatchEvent(new FocusEvent(held ? 'focus' : 'blur'));
+  });
+  canvas.addEventListener('pointerdown', () => canvas.focus());
+})();
