@@ -6,6 +6,8 @@
 
 #include "config/IniFile.h"
 #include "game/GameBattle.h"
+#include "game/GameBattle_Fighter.h"
+#include "game/GameBattle_Sight.h"
 #include "game/GameTitle.h"
 #include "game/InputSource.h"
 #include "game/Main.h"
@@ -60,8 +62,9 @@ constexpr std::array<std::array<int32_t, 4>, 3> MoveKeys{{
     {32, 45, 44, 46},  // D X Z C
 }};
 
-// How fast a gamepad's right stick moves the sight, and how far it may lean
-// without moving it; a value out of range means the default.
+// Whether a gamepad's right stick points the sight or moves it, how fast it
+// moves it, and how far it may lean without moving it; a value out of range
+// means the default.
 platform::TDIPadAimSetting PadAimSetting(const config::TIniFile& Ini) {
   using TSetting = platform::TDIPadAimSetting;
   const auto read = [&Ini](const char* Key, int32_t Min, int32_t Max, int32_t Default) {
@@ -72,6 +75,8 @@ platform::TDIPadAimSetting PadAimSetting(const config::TIniFile& Ini) {
   setting.Speed = read("AimSpeed", TSetting::MinSpeed, TSetting::MaxSpeed, TSetting::DefaultSpeed);
   setting.DeadZone =
       read("AimDeadZone", TSetting::MinDeadZone, TSetting::MaxDeadZone, TSetting::DefaultDeadZone);
+  setting.Mode =
+      read("AimMode", TSetting::ModeCursor, TSetting::ModePointing, TSetting::DefaultMode);
   return setting;
 }
 
@@ -177,7 +182,13 @@ void TGameMain::LoadFont() {
   PrintString->Spacing = 14;
 }
 
+std::optional<platform::TVector2> TGameMain::MovingSight() const {
+  if (Paused || Mode != ModeBattle || !Battle || Battle->Fighter->Destroyed) return std::nullopt;
+  return Battle->Sight->Position;
+}
+
 void TGameMain::Frame() {
+  Form.DDIDEX->SetSight(MovingSight());
   JoyControl->Update();
   JoyControl->UpdateMouse();
   if (Form.InputSource != nullptr) Form.InputSource->InputRead(*this);

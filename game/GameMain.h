@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/DDSDWaveDataList.h"
 #include "engine/DGTextureList.h"
@@ -12,6 +13,7 @@
 #include "engine/SXSceneEx.h"
 #include "game/GameMainDefinitions.h"
 #include "platform/input/DDIDEX_PadAim.h"
+#include "platform/system/MathPack.h"
 
 namespace platform {
 class TDGCarad;
@@ -80,6 +82,9 @@ class TGameMain {
     platform::TDIPadAimSetting PadAim;
   };
   TSettings ReadSettings();
+  // Where the sight is for a pad that points at it: only while a battle
+  // moves it (not on the title, in a pause or once the ship is lost).
+  std::optional<platform::TVector2> MovingSight() const;
   // The generator's state for the battle's construction.
   uint64_t BattleRandSeed = 0;
   void AssignKeys(int32_t MoveKey);

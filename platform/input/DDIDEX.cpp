@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -280,10 +281,16 @@ TDIJoyState TDDIDEX::ReadMouse() {
 
 void TDDIDEX::AddPadAim(TDIJoyState& Mouse) {
   if (Joysticks.empty()) return;
-  const TDIJoyState aim = Joysticks.front()->ReadAim(PadAim);
-  // Motion adds up, as two mice on one pointer would.
-  Mouse.X += aim.X;
-  Mouse.Y += aim.Y;
+  std::optional<TVector2> pointed;
+  const TDIJoyState aim = Joysticks.front()->ReadAim(PadAim, pointed);
+  if (pointed && Sight) {
+    Mouse.X = static_cast<int32_t>(std::lround(pointed->X - Sight->X));
+    Mouse.Y = static_cast<int32_t>(std::lround(pointed->Y - Sight->Y));
+  } else {
+    // Motion adds up, as two mice on one pointer would.
+    Mouse.X += aim.X;
+    Mouse.Y += aim.Y;
+  }
   for (size_t b = 0; b < Mouse.Buttons.size(); ++b) Mouse.Buttons[b] |= aim.Buttons[b];
 }
 

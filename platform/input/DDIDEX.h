@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/input/DDIDEX_KeyCodes.h"
@@ -85,12 +86,20 @@ class TDDIDEX {
   int JoystickCount() const { return static_cast<int>(Joysticks.size()); }
 
   // When the first joystick is a game controller, the mouse reading includes
-  // what it does in place of the mouse: its right stick moves as the mouse
-  // does, as fast as Setting says, and its triggers and south and east
-  // buttons are the mouse buttons. Whoever reads the mouse cannot tell them
-  // apart, so a recording of the mouse is a recording of the pad too.
+  // what it does in place of the mouse: its right stick moves the sight, and
+  // its triggers and south and east buttons are the mouse buttons. Whoever
+  // reads the mouse cannot tell them apart, so a recording of the mouse is a
+  // recording of the pad too. As a cursor (the setting's mode) the stick
+  // moves as the mouse does, as fast as the setting says. Pointing, it puts
+  // the sight where it points: the motion is the way from where the sight is,
+  // as SetSight last said, to there, and the stick, held, decides it over the
+  // mouse; let go, it adds nothing and the mouse moves the sight again.
   void SetPadAim(const TDIPadAimSetting& Setting) { PadAim = Setting; }
   const TDIPadAimSetting& PadAimSetting() const { return PadAim; }
+  // Where the sight is, relative to the ship, before the next reading of the
+  // mouse; none while nothing moves a sight, and a stick that points is not
+  // read as motion.
+  void SetSight(std::optional<TVector2> Position) { Sight = Position; }
 
   // The SDL scancode of a DirectInput key code (0 when the code names no key
   // of a 105-key keyboard or the Japanese keys), and the way back.
@@ -127,6 +136,7 @@ class TDDIDEX {
   int32_t MouseWheel = 0;
   std::vector<std::unique_ptr<TDIJoystick>> Joysticks;
   TDIPadAimSetting PadAim;
+  std::optional<TVector2> Sight;
   TDIJoyState Current;
 };
 

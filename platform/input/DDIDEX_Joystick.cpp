@@ -105,12 +105,19 @@ TDIJoyState TDIJoystick::Read() {
   return state;
 }
 
-TDIJoyState TDIJoystick::ReadAim(const TDIPadAimSetting& Setting) {
+TDIJoyState TDIJoystick::ReadAim(const TDIPadAimSetting& Setting,
+                                 std::optional<TVector2>& Pointed) {
   TDIJoyState state;
+  Pointed.reset();
   if (!Controller) return state;
   SDL_GameController* pad = Controller.get();
-  Aim.Move(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX),
-           SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY), Setting, state.X, state.Y);
+  const int32_t x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX);
+  const int32_t y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY);
+  if (Setting.Mode == TDIPadAimSetting::ModePointing) {
+    Pointed = Aim.Point(x, y, Setting);
+  } else {
+    Aim.Move(x, y, Setting, state.X, state.Y);
+  }
   const TAimControls held = ReadLatches(AimLatches, PolledAimControls());
   if (held[RightTrigger] || held[SouthButton]) state.Buttons[0] = DIHeld;
   if (held[LeftTrigger] || held[EastButton]) state.Buttons[1] = DIHeld;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/input/DDIDEX_PadAim.h"
 #include "platform/input/DIJoyState.h"
@@ -32,7 +33,9 @@ class TDIJoystick {
   // motion, the right trigger or the south button as the left mouse button
   // (button 0) and the left trigger or the east button as the right one
   // (button 1), each press read at least once. Nothing for a plain joystick.
-  TDIJoyState ReadAim(const TDIPadAimSetting& Setting);
+  // A stick that points gives no motion but where it points, in Pointed
+  // (none when it is let go).
+  TDIJoyState ReadAim(const TDIPadAimSetting& Setting, std::optional<TVector2>& Pointed);
 
   // A button, hat or trigger event of this device. Without the focus a press
   // is not kept for later; a release always counts.

@@ -45,9 +45,9 @@ Sint16 AxisValue(float Push) {
   return static_cast<Sint16>(std::lround(std::clamp(Push, -1.0f, 1.0f) * 32767));
 }
 
-// A player with a gamepad in hand, looking at the screen: pushes the right
-// stick to bring the sight to where it wants it, as far as the game's
-// default aim speed and dead zone allow in a frame.
+// A player with a gamepad in hand, looking at the screen: points the right
+// stick where it wants the sight, all the way out to aim, lightly to bring
+// the sight into the ring around the ship.
 class TPadPlayer {
  public:
   TPadPlayer(testing_support::TGameDriver& ADriver, TVirtualStick& APad)
@@ -55,19 +55,15 @@ class TPadPlayer {
 
   game::TGameBattle& Battle() { return *Driver.Main().Battle; }
 
-  void AimAt(TVector2 Want) {
-    const TVector2 sight = Battle().Sight->Position;
-    const TVector2 delta{Want.X - sight.X, Want.Y - sight.Y};
-    const float length = Length(delta);
-    if (length < 1) {
-      Pad.Axis(PadRightX, 0);
-      Pad.Axis(PadRightY, 0);
-      return;
-    }
-    // Motion is 16 units a frame times the square of the push past 20 percent.
-    const float push = 0.2f + 0.8f * std::sqrt(std::min(length, 16.0f) / 16.0f);
-    Pad.Axis(PadRightX, AxisValue(push * delta.X / length));
-    Pad.Axis(PadRightY, AxisValue(push * delta.Y / length));
+  // The right stick pushed Push of its travel toward Direction.
+  void Point(TVector2 Direction, float Push) {
+    const float length = Length(Direction);
+    Pad.Axis(PadRightX, AxisValue(Push * Direction.X / length));
+    Pad.Axis(PadRightY, AxisValue(Push * Direction.Y / length));
+  }
+  void LetGo() {
+    Pad.Axis(PadRightX, 0);
+    Pad.Axis(PadRightY, 0);
   }
 
   // The nearest enemy ship, relative to the fighter; none when there is none.
@@ -87,18 +83,17 @@ class TPadPlayer {
     return best < std::numeric_limits<float>::max();
   }
 
-  // The sight 220 pixels out toward the nearest ship, the fighter flown at
-  // it with the left stick when it is far.
+  // The stick pointed all the way toward the nearest ship, the fighter flown
+  // at it with the left stick when it is far.
   void Hunt() {
-    TVector2 target{0, -220};
+    TVector2 target{0, -1};
     if (NearestEnemy(target)) {
       const float length = Length(target);
       const bool far = length > 500;
       Pad.Axis(PadLeftX, far ? AxisValue(target.X / length) : 0);
       Pad.Axis(PadLeftY, far ? AxisValue(target.Y / length) : 0);
-      target = {target.X / length * 220, target.Y / length * 220};
     }
-    AimAt(target);
+    Point(target, 1);
   }
 
   // Ships destroyed so far: they stay in their lists, finished, until the
@@ -112,7 +107,10 @@ class TPadPlayer {
   }
 
   void Frame() {
+    const TVector2 before = Battle().Sight->Position;
     Driver.Frame();
+    const TVector2 after = Battle().Sight->Position;
+    SightMoved += before.X != after.X || before.Y != after.Y;
     Destroyed += CountDestroyed();
   }
 
@@ -126,12 +124,14 @@ class TPadPlayer {
   testing_support::TGameDriver& Driver;
   TVirtualStick& Pad;
   int32_t Destroyed = 0;
+  int32_t SightMoved = 0;
 };
 
 using testing_support::Shell;
 using testing_support::TResult;
 
 TEST(GamepadBattleTest, AGamepadAlonePlaysABattleAndItsRecordingReplays) {
+  int32_t sightMoved = 0;
   const fs::path file = fs::temp_directory_path() /
                         ("mirsel_gamepad_" + std::to_string(std::random_device()()) + ".mrp");
   {
@@ -205,14 +205,14 @@ TEST(GamepadBattleTest, AGamepadAlonePlaysABattleAndItsRecordingReplays) {
     EXPECT_TRUE(beam);
     button(SDL_CONTROLLER_BUTTON_A)(false);
 
-    // The sight pulled in by the ship: the left trigger swaps the banks, and
-    // the right trigger held there raises the barrier from the fresh one.
-    for (int i = 0; i < 120 && Length(player.Battle().Sight->Position) > 40; ++i) {
-      player.AimAt({0, -30});
-      player.Frame();
-    }
-    player.AimAt({0, -30});
-    ASSERT_LT(Length(player.Battle().Sight->Position), 100);
+    // From as far out as the stick points, a light push puts the sight in the
+    // ring around the ship at once: there the left trigger swaps the banks,
+    // and the right trigger held raises the barrier from the fresh one.
+    game::TSight& sight = *player.Battle().Sight;
+    ASSERT_NEAR(Length(sight.Position), 200, 1) << "aimed all the way out";
+    player.Point({0, -1}, 0.4f);
+    player.Frame();
+    ASSERT_LE(Length(sight.Position), 100);
     player.Tap(trigger(PadLeftTrigger));
     player.Frame();
     EXPECT_NE(fighter.ActiveBank, bank);
@@ -221,11 +221,15 @@ TEST(GamepadBattleTest, AGamepadAlonePlaysABattleAndItsRecordingReplays) {
     // The fresh bank may still be recharging after the blaster: hold on until it can.
     bool barrier = false;
     for (int i = 0; i < 600 && !barrier; ++i) {
-      player.AimAt({0, -30});
       player.Frame();
       barrier |= fighter.WeaponState == 3;
     }
     EXPECT_TRUE(barrier);
+    // Let go, the stick leaves the sight where it is: the barrier holds.
+    player.LetGo();
+    player.Frame();
+    EXPECT_EQ(fighter.WeaponState, 3);
+    EXPECT_LE(Length(sight.Position), 100);
     trigger(PadRightTrigger)(false);
     player.Frame();
 
@@ -247,6 +251,7 @@ TEST(GamepadBattleTest, AGamepadAlonePlaysABattleAndItsRecordingReplays) {
       driver.Frame();
     }
     EXPECT_EQ(driver.Main().Mode, game::ModeTitle);
+    sightMoved = player.SightMoved;
     recorder.Finish(driver.Main());
     driver.Form->InputSource = nullptr;
   }
@@ -263,8 +268,10 @@ TEST(GamepadBattleTest, AGamepadAlonePlaysABattleAndItsRecordingReplays) {
     right += frame.MouseRight;
   }
   // With the battle's seed fixed the run is the same every time; these ask
-  // that the right stick aimed through most of it and the trigger fired.
-  EXPECT_GT(aimed, static_cast<int>(replay.Frames.size()) / 2);
+  // that each frame in which the stick moved the sight is recorded as mouse
+  // motion (and no other), and that the triggers fired.
+  EXPECT_EQ(aimed, sightMoved);
+  EXPECT_GT(aimed, 0);
   EXPECT_GT(left, 100);
   EXPECT_GE(right, 1);
   const TResult played = Shell("cd '" + fs::temp_directory_path().string() + "' && " +

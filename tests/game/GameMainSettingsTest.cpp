@@ -128,19 +128,19 @@ TEST(GameMainSettingsTest, SoundVolumesReadAsPercentOfTheMasteredLevel) {
 
 struct TPadAimCase {
   const char* Ini;
-  int32_t Speed, DeadZone;
+  int32_t Speed, DeadZone, Mode;
 };
 
 const TPadAimCase PadAimCases[] = {
-    {"", 16, 20},
-    {"[Joystick]\nAimSpeed=30\nAimDeadZone=5\n", 30, 5},
-    {"[joystick]\naimspeed=0x40\naimdeadzone=$0\n", 64, 0},
-    {"[Joystick]\nAimSpeed=1\nAimDeadZone=90\n", 1, 90},
-    {"[Joystick]\nAimSpeed=100\nAimDeadZone=0\n", 100, 0},
-    {"[Joystick]\nAimSpeed=0\nAimDeadZone=91\n", 16, 20},
-    {"[Joystick]\nAimSpeed=101\nAimDeadZone=-1\n", 16, 20},
-    {"[Joystick]\nAimSpeed=fast\nAimDeadZone=\n", 16, 20},
-    {"[Config]\nAimSpeed=30\nAimDeadZone=5\n", 16, 20},
+    {"", 16, 20, 1},
+    {"[Joystick]\nAimSpeed=30\nAimDeadZone=5\nAimMode=0\n", 30, 5, 0},
+    {"[joystick]\naimspeed=0x40\naimdeadzone=$0\naimmode=1\n", 64, 0, 1},
+    {"[Joystick]\nAimSpeed=1\nAimDeadZone=90\nAimMode=0x0\n", 1, 90, 0},
+    {"[Joystick]\nAimSpeed=100\nAimDeadZone=0\n", 100, 0, 1},
+    {"[Joystick]\nAimSpeed=0\nAimDeadZone=91\nAimMode=2\n", 16, 20, 1},
+    {"[Joystick]\nAimSpeed=101\nAimDeadZone=-1\nAimMode=-1\n", 16, 20, 1},
+    {"[Joystick]\nAimSpeed=fast\nAimDeadZone=\nAimMode=cursor\n", 16, 20, 1},
+    {"[Config]\nAimSpeed=30\nAimDeadZone=5\nAimMode=0\n", 16, 20, 1},
 };
 
 TEST(GameMainSettingsTest, JoystickSectionSetsTheGamepadsAim) {
@@ -152,6 +152,7 @@ TEST(GameMainSettingsTest, JoystickSectionSetsTheGamepadsAim) {
     game::TMainForm form(application, clock);
     EXPECT_EQ(form.DDIDEX->PadAimSetting().Speed, c.Speed);
     EXPECT_EQ(form.DDIDEX->PadAimSetting().DeadZone, c.DeadZone);
+    EXPECT_EQ(form.DDIDEX->PadAimSetting().Mode, c.Mode);
   }
 }
 

@@ -368,13 +368,13 @@ void MainFormTest::loadAndSave_data() {
              "\r\n");
   // Nor gamepad controls: the aim set by hand survives a save.
   QTest::newRow("the game's gamepad aim kept")
-      << QByteArray("[Config]\nFilter=1\n[Joystick]\nAimSpeed=24\nAimDeadZone=10\n")
+      << QByteArray("[Config]\nFilter=1\n[Joystick]\nAimMode=0\nAimSpeed=24\nAimDeadZone=10\n")
       << QStringList{"D3DFormatButton0", "MoveKeyButton0", "FilterButton1", "ScreenButton0",
                      "SizeButton0"}
       << QByteArray(
              "[Config]\r\nFilter=1\r\nD3DFormat=0\r\nMoveKey=0\r\nFullScreen=0\r\n"
-             "WindowSizeX=640\r\nWindowSizeY=480\r\n\r\n[Joystick]\r\nAimSpeed=24\r\n"
-             "AimDeadZone=10\r\n\r\n");
+             "WindowSizeX=640\r\nWindowSizeY=480\r\n\r\n[Joystick]\r\nAimMode=0\r\n"
+             "AimSpeed=24\r\nAimDeadZone=10\r\n\r\n");
 }
 
 void MainFormTest::loadAndSave() {

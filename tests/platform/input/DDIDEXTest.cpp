@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -20,6 +21,7 @@ using joystick_fixture::PadRightY;
 using joystick_fixture::TVirtualStick;
 using platform::TDDIDEX;
 using platform::TDIDevice;
+using platform::TDIPadAimSetting;
 
 constexpr int32_t Full = TDDIDEX::AxisMax;
 
@@ -406,7 +408,7 @@ TEST_F(DDIDEXTest, AGamepadsRightStickMovesLikeTheMouse) {
       {"a wide dead zone", 16, 50, 16000, 0, 10, 0, 0},
   };
   for (const auto& c : cases) {
-    Input->SetPadAim({c.Speed, c.DeadZone});
+    Input->SetPadAim({c.Speed, c.DeadZone, TDIPadAimSetting::ModeCursor});
     pad.Axis(PadRightX, c.X);
     pad.Axis(PadRightY, c.Y);
     int32_t x = 0, y = 0;
@@ -422,6 +424,52 @@ TEST_F(DDIDEXTest, AGamepadsRightStickMovesLikeTheMouse) {
     pad.Axis(PadRightY, 0);
     EXPECT_EQ(Read(TDIDevice::Mouse).X, 0) << c.What;
   }
+}
+
+// Pointing, the right stick puts the sight where it points, as the motion
+// from where the sight is to there: the sight where each reading leaves it,
+// reading after reading with the default dead zone.
+TEST_F(DDIDEXTest, AGamepadsRightStickPointsTheSight) {
+  TVirtualStick pad = TVirtualStick::Pad();
+  ASSERT_TRUE(pad.Attached()) << SDL_GetError();
+  ASSERT_EQ(Input->PadAimSetting().Mode, TDIPadAimSetting::ModePointing) << "the default";
+  struct {
+    const char* What;
+    Sint16 X, Y;
+    int MouseX;
+    float SightX, SightY;
+  } const steps[] = {
+      {"at rest the sight stays where the battle put it", 0, 0, 0, 0, -200},
+      {"at the edge of the dead zone", 6553, 0, 0, 0, -200},
+      {"all the way right: as far out as the battle starts it", 32767, 0, 0, 200, 0},
+      {"let go: it stays", 0, 0, 0, 200, 0},
+      {"the mouse moves it once the stick is let go", 0, 0, 7, 207, 0},
+      {"a light push up: inside the 100 pixel ring", 0, -13107, 0, 0, -50},
+      {"halfway past the dead zone: the ring's edge", -19660, 0, 0, -100, 0},
+      {"all the way diagonally", 32767, 32767, 0, 141, 141},
+      {"further than the axis goes the other way", -32768, 0, 0, -200, 0},
+      {"held, the stick decides over the mouse", -32768, 0, 9, -200, 0},
+      {"springing back, caught on the way", -16000, 0, 0, -72, 0},
+      {"let go: it stays where the stick pointed", 0, 0, 0, -200, 0},
+      {"eased into the ring", 0, 13107, 0, 0, 50},
+      {"held there", 0, 13107, 0, 0, 50},
+      {"let go: it stays in the ring", 0, 0, 0, 0, 50},
+  };
+  platform::TVector2 sight{0, -200};
+  for (const auto& step : steps) {
+    Input->SetSight(sight);
+    pad.Axis(PadRightX, step.X);
+    pad.Axis(PadRightY, step.Y);
+    if (step.MouseX != 0) MouseMotion(step.MouseX, 0);
+    const auto& mouse = Read(TDIDevice::Mouse);
+    sight = {sight.X + mouse.X, sight.Y + mouse.Y};
+    EXPECT_EQ(sight.X, step.SightX) << step.What;
+    EXPECT_EQ(sight.Y, step.SightY) << step.What;
+  }
+  // With no sight to move (the title, a pause) the stick moves nothing.
+  Input->SetSight(std::nullopt);
+  pad.Axis(PadRightX, 32767);
+  EXPECT_EQ(Read(TDIDevice::Mouse).X, 0);
 }
 
 TEST_F(DDIDEXTest, ATriggerPulledPastThirtyPercentIsAMouseButton) {
@@ -451,6 +499,7 @@ TEST_F(DDIDEXTest, OnlyAFirstJoystickThatIsAGamepadStandsInForTheMouse) {
   TVirtualStick stick = TVirtualStick::Plain();
   TVirtualStick pad = TVirtualStick::Pad();
   ASSERT_TRUE(stick.Attached() && pad.Attached()) << SDL_GetError();
+  Input->SetPadAim({16, 20, TDIPadAimSetting::ModeCursor});
   stick.Axis(0, 32767);
   stick.Button(0, true);
   stick.Button(1, true);
