@@ -36,7 +36,8 @@ class TPrintString {
   TVector2 GlyphPosition(int32_t Index, int32_t Length, TVector2 Position, uint8_t Align,
                          float ScaleX, float ScaleY) const;
 
-  platform::TDGCarad& DGCarad;
+  // The display the text is for; everything is drawn through the scene today.
+  [[maybe_unused]] platform::TDGCarad& DGCarad;
   TSxSceneEx& Scene;
   // Each character's cell in Chars (its first place there), -1 where the font
   // lacks it; made by SetFont. The pause screen alone prints a few hundred

@@ -1,5 +1,6 @@
 // Runs inside the game's module before the game starts (linked in with --pre-js): the game's
-// files, and the settings kept by the browser.
+// files, and the settings kept by the browser. Emscripten's own minifier reads this file: it
+// knows no destructuring in loops and no optional chaining.
 //
 // The data comes in packs listed by data.json: the title's pack is fetched before the game
 // starts, the rest once the first title picture is up. Every file of every pack is in the file
@@ -37,7 +38,10 @@ Module.mirselData = (() => {
   }
 
   function fill(pack) {
-    for (const [path, offset, size] of pack.files) {
+    for (const file of pack.files) {
+      const path = file[0];
+      const offset = file[1];
+      const size = file[2];
       const node = FS.lookupPath('/' + path).node;
       node.contents = pack.bytes.subarray(offset, offset + size);
       node.usedBytes = size;
@@ -78,14 +82,14 @@ Module.mirselData = (() => {
     const manifest = await (await fetch(manifestUrl)).json();
     for (const pack of manifest.packs) {
       packs.set(pack.name, { url: pack.url, files: pack.files, bytes: null, early: pack.early });
-      for (const [path, , size] of pack.files) placeHolder(packs.get(pack.name), path, size);
+      for (const file of pack.files) placeHolder(packs.get(pack.name), file[0], file[2]);
     }
     await Promise.all(manifest.packs.filter((p) => p.early).map((p) => load(p.name)));
   }
 
   // The packs not needed for the title; they arrive while it plays.
   function loadRest() {
-    const rest = [...packs.keys()].filter((name) => !packs.get(name).early);
+    const rest = Array.from(packs.keys()).filter((name) => !packs.get(name).early);
     return Promise.all(rest.map(load));
   }
 
@@ -112,7 +116,7 @@ Module.preRun.push(() => {
 // The game has drawn its first picture when it first hands the page back to the browser.
 Module.postRun = Module.postRun || [];
 Module.postRun.push(() => {
-  Module.mirselFirstFrame?.();
+  if (Module.mirselFirstFrame) Module.mirselFirstFrame();
   Module.mirselData.loadRest().catch((error) => Module.mirselFailed(String(error.message || error)));
 });
 

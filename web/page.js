@@ -76,7 +76,11 @@
   // The pointer held by the picture moves the sight; the browser lets it go on Escape (or when
   // the player switches away), which the game takes as the window losing the focus: it pauses,
   // as on the desktop. Holding the pointer again, with a click, is the window coming back.
+  // A tab in the background is a window that lost the focus.
   let pointerHeld = false;
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden && !ended) window.dispatchEvent(new FocusEvent('blur'));
+  });
   document.addEventListener('pointerlockchange', () => {
     const held = document.pointerLockElement === canvas;
     if (held === pointerHeld || ended) return;

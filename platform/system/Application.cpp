@@ -36,13 +36,10 @@ void TApplication::Dispatch(const SDL_Event& Event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           Focused = false;
           break;
-        // A hidden window (a browser's tab in the background) is as good as minimised.
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
           Minimised = true;
           break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
           Minimised = false;
           break;
         default:
