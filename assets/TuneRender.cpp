@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio/Limiter.h"
 #include "platform/audio/MusicStream.h"
 
 namespace assets {
@@ -28,9 +27,10 @@ struct TSynth {
   }
 };
 
-// Two passes of the tune, stereo interleaved; LoopStart is where the second begins.
-bool Synthesize(const std::filesystem::path& Midi, const std::filesystem::path& SoundFont,
-                std::vector<float>& Samples, TRenderedTune& Tune, std::string& Error) {
+}  // namespace
+
+bool SynthesizeTune(const std::filesystem::path& Midi, const std::filesystem::path& SoundFont,
+                    std::vector<float>& Samples, TRenderedTune& Tune, std::string& Error) {
   TSynth s;
   fluid_settings_setnum(s.Settings, "synth.sample-rate", TuneSampleRate);
   fluid_settings_setnum(s.Settings, "synth.gain", platform::MusicMasteredGain);
@@ -71,10 +71,21 @@ bool Synthesize(const std::filesystem::path& Midi, const std::filesystem::path& 
   }
   Tune.LoopLength = Tune.LoopStart;
   Samples.resize(static_cast<size_t>(4 * Tune.LoopStart));
-  platform::TLimiter peaks(TuneSampleRate, 2, {.Threshold = platform::MusicPeakLevel});
-  peaks.Process(Samples);
   return true;
 }
+
+void LimitTune(std::vector<float>& Samples, const TRenderedTune& Tune) {
+  platform::TLookAheadLimiter peaks(TuneSampleRate, 2, platform::MusicPeaks);
+  const auto latency = 2 * static_cast<std::ptrdiff_t>(peaks.LatencyFrames());
+  // What the limiter sees ahead at the end is what the loop plays next: its beginning.
+  const auto loop = Samples.begin() + 2 * Tune.LoopStart;
+  Samples.insert(Samples.end(), loop, loop + latency);
+  peaks.Process(Samples);
+  // The sound came out the latency late: back in step with the loop points.
+  Samples.erase(Samples.begin(), Samples.begin() + latency);
+}
+
+namespace {
 
 struct TEncoder {
   vorbis_info Info{};
@@ -161,7 +172,8 @@ bool Encode(const std::vector<float>& Samples, const TRenderedTune& Tune, std::F
 bool RenderTune(const std::filesystem::path& Midi, const std::filesystem::path& SoundFont,
                 const std::filesystem::path& Ogg, TRenderedTune& Tune, std::string& Error) {
   std::vector<float> samples;
-  if (!Synthesize(Midi, SoundFont, samples, Tune, Error)) return false;
+  if (!SynthesizeTune(Midi, SoundFont, samples, Tune, Error)) return false;
+  LimitTune(samples, Tune);
   struct TClose {
     void operator()(std::FILE* F) const { std::fclose(F); }
   };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace assets {
 
@@ -18,6 +19,17 @@ struct TRenderedTune {
 };
 
 constexpr int TuneSampleRate = 44100;
+
+// The sound of two passes of Midi as the synthesizer makes it, stereo interleaved, at the level
+// the Linux player masters the tunes at, before the limiter; Tune gets the loop. False with the
+// reason in Error.
+bool SynthesizeTune(const std::filesystem::path& Midi, const std::filesystem::path& SoundFont,
+                    std::vector<float>& Samples, TRenderedTune& Tune, std::string& Error);
+
+// Puts synthesized Samples through the music's limiter as the looping Linux player would: the
+// limiter looks ahead past the end of the loop into its beginning, and the sound stays in step
+// with the loop points.
+void LimitTune(std::vector<float>& Samples, const TRenderedTune& Tune);
 
 // Renders Midi into an Ogg Vorbis file; false with the reason in Error.
 bool RenderTune(const std::filesystem::path& Midi, const std::filesystem::path& SoundFont,

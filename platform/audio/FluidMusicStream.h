@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/Limiter.h"
 #include "platform/audio/MusicStream.h"
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
@@ -69,8 +68,8 @@ class TFluidMusicStream : public TMusicStream {
   std::atomic<float> Gain{1.0f};
   int64_t FadeFrames = 0;
   int64_t FadeLeft = 0;
-  std::vector<float> Block;       // the synthesizer's stereo output, interleaved
-  std::optional<TLimiter> Peaks;  // made by Open, for the mixer's rate
+  std::vector<float> Block;                // the synthesizer's stereo output, interleaved
+  std::optional<TLookAheadLimiter> Peaks;  // made anew for each tune
 };
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "platform/audio/Limiter.h"
+
 namespace platform {
 
 // FluidSynth's gain for the tunes at full music volume, the level they are
@@ -14,6 +16,9 @@ inline constexpr float MusicMasteredGain = 1.1f;
 // Where the music's peaks (the drums) are held, at full music volume: -12
 // dBFS, under the quietest warning and the fighter's damage.
 inline constexpr float MusicPeakLevel = 0.25f;
+// How the music is held there: turned down smoothly ahead of each peak, never
+// cut flat at the level (the Windows game's tunes are rendered through it too).
+inline constexpr TLookAheadLimiter::TSettings MusicPeaks{.Threshold = MusicPeakLevel};
 
 // What turns the game's tunes into sound inside the mixer's music stream. One
 // stream serves every tune; the MIDI player (TKbgmPlayer) decides what plays

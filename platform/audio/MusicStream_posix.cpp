@@ -105,7 +105,6 @@ bool TFluidMusicStream::Open(std::string& Error) {
   if (soundFont.empty()) return Available(Error);
   Uint16 format = 0;
   Mix_QuerySpec(&Frequency, &format, &Channels);
-  Peaks.emplace(Frequency, 2, TLimiter::TSettings{.Threshold = MusicPeakLevel});
   QuietFluidSynth();
   Settings = new_fluid_settings();
   if (Settings == nullptr) {
@@ -138,6 +137,9 @@ void TFluidMusicStream::Add(const std::string& Name, std::span<const uint8_t> Tu
 
 void TFluidMusicStream::ReplacePlayer(fluid_player_t* NewPlayer) {
   Player = NewPlayer;
+  // Each tune starts with the gain at unity and nothing of the tune before
+  // waiting in the look-ahead.
+  Peaks.emplace(Frequency, 2, MusicPeaks);
   FadeLeft = 0;
   State = NewPlayer != nullptr ? Sounding : Silent;
 }

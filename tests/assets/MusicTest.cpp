@@ -16,9 +16,12 @@
 
 #include "assets/Music.h"
 #include "assets/Score.h"
+#include "assets/TuneRender.h"
 #include "platform/audio/KbgmPlayer.h"
 #include "platform/audio/Limiter.h"
 #include "platform/audio/MidiCheck.h"
+#include "platform/audio/MusicStream.h"
+#include "tests/platform/audio/AudioFixture.h"
 
 namespace {
 
@@ -249,7 +252,7 @@ TEST_P(MusicTest, LoudestPassagePeaksUnderMinus6DbfsAtTheGamesGain) {
   for (float sample = 0.0f; in.read(reinterpret_cast<char*>(&sample), sizeof sample);) {
     samples.push_back(sample);
   }
-  platform::TLimiter(44100, 2, {.Threshold = platform::MusicPeakLevel}).Process(samples);
+  platform::TLookAheadLimiter(44100, 2, platform::MusicPeaks).Process(samples);
   float peak = 0.0f;
   for (const float sample : samples) peak = std::max(peak, std::fabs(sample));
   const std::size_t count = samples.size();
@@ -258,6 +261,34 @@ TEST_P(MusicTest, LoudestPassagePeaksUnderMinus6DbfsAtTheGamesGain) {
   RecordProperty("PeakDb", std::to_string(peakDb));
   EXPECT_LT(peakDb, -6.0);
   EXPECT_GT(peakDb, -24.0);
+}
+
+// The Windows game plays the tunes as rendered here, through the music's
+// limiter, as the Linux player plays them: the drums' peaks are turned down
+// smoothly ahead of time, never cut flat at the ceiling, and the tune keeps
+// its loudness.
+TEST_P(MusicTest, RenderedTuneIsTurnedDownNotClippedAndKeepsItsLoudness) {
+  assets::TRenderedTune tune;
+  std::vector<float> samples;
+  std::string error;
+  ASSERT_TRUE(assets::SynthesizeTune(runDir_ / "music" / GetParam(),
+                                     "/usr/share/sounds/sf2/default-GM.sf2", samples, tune, error))
+      << error;
+  const audio_fixture::TLevels synthesized = audio_fixture::Levels(samples);
+  assets::LimitTune(samples, tune);
+  ASSERT_EQ(samples.size(), static_cast<size_t>(4 * tune.LoopStart)) << "out of step with the loop";
+  const audio_fixture::TLevels limited = audio_fixture::Levels(samples);
+  RecordProperty("PeakDb", std::to_string(limited.PeakDb));
+  RecordProperty("LoudestSecondDb", std::to_string(limited.LoudestSecondDb));
+  RecordProperty("SynthesizedPeakDb", std::to_string(synthesized.PeakDb));
+  RecordProperty("SynthesizedLoudestSecondDb", std::to_string(synthesized.LoudestSecondDb));
+  RecordProperty("FlatTops", std::to_string(limited.FlatTops));
+  EXPECT_GT(synthesized.PeakDb, limited.PeakDb) << "nothing to limit";
+  EXPECT_LE(limited.PeakDb, 20 * std::log10(platform::MusicPeakLevel) + 1e-4);
+  EXPECT_EQ(limited.FlatTops, 0u);
+  // Where the tunes were mastered, against the effects: the loudest second of
+  // either near -21.3 dBFS, some 4.5 dB under the synthesizer's.
+  EXPECT_NEAR(limited.LoudestSecondDb, -21.3, 0.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tunes, MusicTest, ::testing::Values("title.mid", "stage.mid"),

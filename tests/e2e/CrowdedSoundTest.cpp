@@ -16,6 +16,7 @@
 
 #include "platform/audio/DDSD.h"
 #include "platform/audio/KbgmPlayer.h"
+#include "platform/audio/MusicStream.h"
 #include "support/GameFolder.h"
 #include "tests/platform/audio/AudioFixture.h"
 
@@ -29,10 +30,10 @@ const char* const SoundFiles[] = {
     "Blaster2.wav", "barrier1.wav", "hit0.wav",   "hit2.wav",     "select.wav",   "decide.wav",
 };
 
-// Plays the stage tune in a game folder through the real mixer, runs During
+// Plays a tune of a game folder through the real mixer, runs During
 // meanwhile, and gives back what reached the sound device.
-std::vector<float> OverTheStageTune(const std::string& Tag,
-                                    const std::function<void(platform::TDDSD&)>& During) {
+std::vector<float> OverTheTune(const std::string& Tag, const std::string& Tune,
+                               const std::function<void(platform::TDDSD&)>& During) {
   testing_support::TGameFolder folder;
   audio_fixture::TTempDir dir(Tag);
   audio_fixture::TDiskCapture capture(dir.File("out.raw"));
@@ -41,8 +42,8 @@ std::vector<float> OverTheStageTune(const std::string& Tag,
     platform::TDDSD ddsd;
     EXPECT_TRUE(ddsd.Initialized());
     platform::TKbgmPlayer music(ddsd);
-    EXPECT_TRUE(music.Load("music/stage"));
-    music.Play("music/stage");
+    EXPECT_TRUE(music.Load(Tune));
+    music.Play(Tune);
     During(ddsd);
   }
   SDL_Quit();
@@ -50,7 +51,7 @@ std::vector<float> OverTheStageTune(const std::string& Tag,
 }
 
 TEST(CrowdedSoundTest, AllChannelsAtOnceOverTheStageTuneNeverReachFullScale) {
-  const auto samples = OverTheStageTune("crowded", [](platform::TDDSD& ddsd) {
+  const auto samples = OverTheTune("crowded", "music/stage", [](platform::TDDSD& ddsd) {
     std::vector<std::unique_ptr<platform::TDDSDWaveData>> sounds;
     for (int i = 0; i < ddsd.ChannelCount(); ++i) {
       const std::string file = std::string("sound/") + SoundFiles[i % std::size(SoundFiles)];
@@ -95,7 +96,7 @@ double WavePeak(const std::string& File) {
 // loudest moments, played at full music volume.
 TEST(CrowdedSoundTest, TheStageTunePeaksUnderEveryWarning) {
   const audio_fixture::TLevels levels = audio_fixture::Levels(
-      OverTheStageTune("music-peaks", [](platform::TDDSD&) { SDL_Delay(8000); }));
+      OverTheTune("music-peaks", "music/stage", [](platform::TDDSD&) { SDL_Delay(8000); }));
   RecordProperty("MusicPeakDb", std::to_string(levels.PeakDb));
   RecordProperty("MusicLoudestSecondDb", std::to_string(levels.LoudestSecondDb));
   EXPECT_GT(levels.LoudestSecondDb, -30.0) << "the tune is not heard";
@@ -104,6 +105,19 @@ TEST(CrowdedSoundTest, TheStageTunePeaksUnderEveryWarning) {
     EXPECT_LT(levels.PeakDb, 20 * std::log10(WavePeak(std::string(MIRSEL_RUN_DIR "/sound/") + cue)))
         << cue;
   }
+}
+
+// The music's level control turns the tunes down ahead of their loudest drums
+// instead of cutting them flat at its ceiling. The title tune's drums grow
+// within its first 15 seconds; cut flat, they would leave a score of flat tops.
+TEST(CrowdedSoundTest, TheTitleTuneIsTurnedDownNotClipped) {
+  const audio_fixture::TLevels levels = audio_fixture::Levels(
+      OverTheTune("flat-tops", "music/title", [](platform::TDDSD&) { SDL_Delay(15000); }));
+  RecordProperty("PeakDb", std::to_string(levels.PeakDb));
+  RecordProperty("LoudestSecondDb", std::to_string(levels.LoudestSecondDb));
+  RecordProperty("FlatTops", std::to_string(levels.FlatTops));
+  EXPECT_GT(levels.PeakDb, 20 * std::log10(platform::MusicPeakLevel) - 1) << "nothing to limit";
+  EXPECT_EQ(levels.FlatTops, 0u);
 }
 
 }  // namespace

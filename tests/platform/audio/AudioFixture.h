@@ -211,7 +211,25 @@ struct TLevels {
   size_t FullScale = 0;           // samples at full scale: the sound clipped there
   double PeakDb = -200;           // the loudest sample, dBFS
   double LoudestSecondDb = -200;  // the RMS of the loudest second, dBFS
+  // Runs of 3 or more equal samples in one channel within 1 dB of the peak:
+  // the flat tops a clipper leaves, which a limiter turning the gain down does not.
+  size_t FlatTops = 0;
 };
+
+inline size_t FlatTops(const std::vector<float>& Samples, double Peak) {
+  const double floor = Peak * std::pow(10.0, -1.0 / 20);
+  size_t runs = 0;
+  for (size_t channel = 0; channel < 2; ++channel) {
+    size_t run = 1;
+    for (size_t i = channel + 2; i < Samples.size(); i += 2) {
+      const bool flat =
+          Samples[i] == Samples[i - 2] && Samples[i] != 0.0f && std::fabs(Samples[i]) >= floor;
+      run = flat ? run + 1 : 1;
+      runs += run == 3;
+    }
+  }
+  return runs;
+}
 
 inline TLevels Levels(const std::vector<float>& Samples) {
   TLevels levels;
@@ -227,6 +245,7 @@ inline TLevels Levels(const std::vector<float>& Samples) {
   }
   const auto db = [](double v) { return v > 0 ? 20 * std::log10(v) : -200.0; };
   levels.PeakDb = db(peak);
+  levels.FlatTops = FlatTops(Samples, peak);
   levels.LoudestSecondDb = db(std::sqrt(
       loudest / static_cast<double>(std::min(second, std::max<size_t>(1, Samples.size())))));
   return levels;

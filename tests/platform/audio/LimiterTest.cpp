@@ -113,4 +113,123 @@ TEST(LimiterTest, TheGainRampsDownBeforeAPeakInsideTheBlock) {
   }
 }
 
+// The music's limiter, in blocks of Block frames (0: all at once).
+std::vector<float> LookedAhead(std::vector<float> Samples, std::size_t Block,
+                               platform::TLookAheadLimiter::TSettings Settings = {}) {
+  platform::TLookAheadLimiter limiter(Rate, 2, Settings);
+  const std::size_t step = Block == 0 ? Samples.size() : 2 * Block;
+  for (std::size_t at = 0; at < Samples.size(); at += step) {
+    limiter.Process(std::span<float>(Samples).subspan(at, std::min(step, Samples.size() - at)));
+  }
+  return Samples;
+}
+
+// Frames the music's limiter delays the sound by, at its usual look-ahead.
+std::size_t LatencyFrames() {
+  return static_cast<std::size_t>(platform::TLookAheadLimiter(Rate, 2, {}).LatencyFrames());
+}
+
+// Stereo frames at a steady Level (the top of a long low note), appended to Out.
+void AddLevel(std::vector<float>& Out, float Level, std::size_t Frames) {
+  Out.insert(Out.end(), 2 * Frames, Level);
+}
+
+// Runs of 3 or more equal samples in the left channel at the loudest level.
+std::size_t FlatTops(const std::vector<float>& Samples) {
+  float loudest = 0.0f;
+  for (float s : Samples) loudest = std::max(loudest, std::fabs(s));
+  std::size_t runs = 0, run = 1;
+  for (std::size_t i = 2; i < Samples.size(); i += 2) {
+    run = Samples[i] == Samples[i - 2] && std::fabs(Samples[i]) == loudest ? run + 1 : 1;
+    runs += run == 3;
+  }
+  return runs;
+}
+
+struct TLookAheadCase {
+  const char* Name;
+  std::vector<float> Input;
+  bool Waves = true;  // false: the input is flat itself
+};
+
+std::vector<TLookAheadCase> LookAheadCases() {
+  std::vector<TLookAheadCase> cases;
+  {
+    TLookAheadCase c{"a burst far over the threshold", {}};
+    AddSine(c.Input, 0.5f, 0.1);
+    AddSine(c.Input, 4.0f, 0.3);
+    AddSine(c.Input, 0.5f, 1.0);
+    cases.push_back(c);
+  }
+  {
+    // A crest that needs the gain barely less down than a louder one before
+    // it, just as that one's 25 ms hold ends: the rising gain must not pass
+    // what the crest needs while the crest is still in the look-ahead.
+    TLookAheadCase c{"a crest as the hold of a louder one ends", {}, false};
+    AddLevel(c.Input, 0.5f, 100);
+    AddLevel(c.Input, 1.0f, 10);
+    AddLevel(c.Input, 0.5f, Rate / 40 - 20);
+    AddLevel(c.Input, 0.9999f, 1);
+    AddLevel(c.Input, 0.5f, Rate / 10);
+    cases.push_back(c);
+  }
+  {
+    TLookAheadCase c{"drum hits over a low note", {}};
+    AddSine(c.Input, 0.6f, 1.0);
+    for (std::size_t hit = 0; hit < 4; ++hit) {
+      for (std::size_t i = 0; i < 200; ++i) {
+        c.Input[2 * (hit * Rate / 4 + 500 + i)] += (i % 2 == 0 ? 1.5f : -1.5f) * (1 - i / 200.0f);
+      }
+    }
+    cases.push_back(c);
+  }
+  return cases;
+}
+
+// The music is turned down smoothly ahead of each peak, never cut flat at the
+// threshold, and it comes out the same whether the player hands it over in the
+// mixer's blocks or the tune renderer all at once.
+TEST(LimiterTest, TheLookAheadLimiterTurnsPeaksDownWithoutCuttingThem) {
+  for (const TLookAheadCase& c : LookAheadCases()) {
+    SCOPED_TRACE(c.Name);
+    const std::vector<float> whole = LookedAhead(c.Input, 0);
+    float loudest = 0.0f;
+    for (float s : whole) loudest = std::max(loudest, std::fabs(s));
+    EXPECT_LE(loudest, Threshold);
+    EXPECT_GT(loudest, 0.85f) << "turned down further than needed";
+    if (c.Waves) {
+      EXPECT_EQ(FlatTops(whole), 0u);
+    }
+    for (const std::size_t block : {std::size_t{1}, std::size_t{7}, Block, std::size_t{4096}}) {
+      EXPECT_TRUE(LookedAhead(c.Input, block) == whole) << "in blocks of " << block;
+    }
+  }
+}
+
+// Under the threshold the music only comes out the look-ahead later, bit for
+// bit; over it, the gain glides down across the look-ahead instead of jumping.
+TEST(LimiterTest, TheLookAheadLimiterDelaysQuietSoundAndGlidesDownBeforeAPeak) {
+  std::vector<float> input;
+  AddSine(input, 0.88f, 0.5);
+  const std::size_t peak = input.size() / 2;
+  AddLevel(input, 4.0f, 1);
+  AddLevel(input, 0.25f, Rate / 10);
+  const std::vector<float> out = LookedAhead(input, Block);
+  const std::size_t latency = LatencyFrames();
+  ASSERT_GT(latency, 40u);
+  for (std::size_t f = 0; f < latency; ++f) EXPECT_EQ(out[2 * f], 0.0f) << f;
+  std::size_t changed = 0;
+  for (std::size_t f = latency; f < peak - latency; ++f)
+    changed += out[2 * f] != input[2 * (f - latency)];
+  EXPECT_EQ(changed, 0u);
+  EXPECT_LE(out[2 * (peak + latency)], Threshold);
+  // The gain falls from 1 to 0.891 / 4 in equal steps over the look-ahead.
+  const float step = (1.0f - 0.891f / 4.0f) / static_cast<float>(latency + 1);
+  for (std::size_t f = peak; f < peak + latency; ++f) {
+    const float before = out[2 * f] / input[2 * (f - latency)];
+    const float after = out[2 * (f + 1)] / input[2 * (f + 1 - latency)];
+    EXPECT_NEAR(before - after, step, 1e-3f) << f;
+  }
+}
+
 }  // namespace
