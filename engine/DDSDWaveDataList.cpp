@@ -29,6 +29,10 @@ TDDSDWaveDataEx* TDDSDWaveDataList::LoadSound(const std::string& FileName,
   return Sounds.back().get();
 }
 
+void TDDSDWaveDataList::CheckFile(const std::string& FileName) {
+  platform::TDDSD::CheckWaveFile(FileName);
+}
+
 void TDDSDWaveDataList::BindChannels() {
   for (int i = 0; i < Count(); ++i) {
     platform::TDDSDChannel& channel = DDSD.Channel(i);

@@ -41,6 +41,11 @@ class TDDSDWaveDataList {
   // a non-empty ArchiveName ends the program.
   TDDSDWaveDataEx* LoadSound(const std::string& FileName, const std::string& ArchiveName);
 
+  // Ends the game, naming the file as LoadSound would, when FileName is not
+  // there as a regular file; only looks at it, so that everything the game
+  // will load can be checked before its first picture.
+  static void CheckFile(const std::string& FileName);
+
   // Attaches sound i to the device's channel i, for every sound held.
   void BindChannels();
 

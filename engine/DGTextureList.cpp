@@ -32,6 +32,10 @@ TDGTextureEx* TDGTextureList::LoadTexture(const std::string& FileName,
   return Entries.back().get();
 }
 
+void TDGTextureList::CheckFile(const std::string& FileName) {
+  platform::TDGTexture::CheckFile(FileName);
+}
+
 void TDGTextureList::ReleaseTexture(platform::TDGTexture* Texture) {
   const auto it = std::find_if(Entries.begin(), Entries.end(),
                                [Texture](const auto& entry) { return entry.get() == Texture; });

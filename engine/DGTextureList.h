@@ -30,6 +30,10 @@ class TDGTextureList {
   // The shared texture of FileName (names compared exactly). ArchiveName must
   // be empty: the game keeps its bitmaps as plain files.
   TDGTextureEx* LoadTexture(const std::string& FileName, const std::string& ArchiveName);
+  // Ends the game, naming the file as LoadTexture would, when FileName is not
+  // there as a regular file; only looks at it, so that everything the game
+  // will load can be checked before its first picture.
+  static void CheckFile(const std::string& FileName);
   // Gives back one hold; the last one frees the texture. Any texture this
   // cache did not hand out, or none, is ignored.
   void ReleaseTexture(platform::TDGTexture* Texture);

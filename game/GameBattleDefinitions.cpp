@@ -1,5 +1,7 @@
 #include "game/GameBattleDefinitions.h"
 
+#include <span>
+
 #include "engine/DDSDWaveDataList.h"
 #include "engine/DGTextureList.h"
 #include "engine/SXSceneEx.h"
@@ -24,9 +26,20 @@ TEnemyObject::TEnemyObject(TEnemy& AOwner, TVector2 APosition, long double AHead
 TEffectObject::TEffectObject(TEffect& AOwner, TVector2 APosition, long double AAngle)
     : Owner(AOwner), Position(APosition), Angle(AAngle) {}
 
-engine::TDGTextureEx* LoadBattleTexture(engine::TDGTextureList& TextureList,
-                                        const std::string& FileName) {
-  engine::TDGTextureEx* texture = TextureList.LoadTexture(FileName, "");
+TDataFiles BattleDataFiles() {
+  TDataFiles files;
+  files.Bitmaps.assign(BattleBitmapFiles.begin(), BattleBitmapFiles.end());
+  for (const auto& sounds : {std::span<const char* const>(FighterSoundFiles),
+                             std::span<const char* const>(EnemySoundFiles),
+                             std::span<const char* const>(HitSoundFiles)}) {
+    files.Sounds.insert(files.Sounds.end(), sounds.begin(), sounds.end());
+  }
+  return files;
+}
+
+engine::TDGTextureEx* LoadBattleTexture(engine::TDGTextureList& TextureList, TBattleBitmap Bitmap) {
+  const char* file = BattleBitmapFiles[static_cast<std::size_t>(Bitmap)];
+  engine::TDGTextureEx* texture = TextureList.LoadTexture(file, "");
   texture->SetColorKey({0, 0, texture->Width(), texture->Height()}, 0);
   return texture;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/GameMainDefinitions.h"
 #include "platform/system/MathPack.h"
 
 namespace engine {
@@ -148,9 +150,54 @@ void DrawObjects(const std::vector<std::unique_ptr<T>>& List) {
   for (std::size_t i = 0; i < count; ++i) List[i]->Draw();
 }
 
+// Every bitmap the battle loads, by what it shows. The parts load theirs
+// through this table only, so the game can check every one of them before its
+// first picture, though the battle is built behind the title.
+enum class TBattleBitmap : std::size_t {
+  Star,
+  Fighter,
+  Ring0,
+  Ring1,
+  ShotLight,
+  Ball,
+  Bomb,
+  ShotMark,
+  Shot,
+  Blaster,
+  Enemy0,
+  Enemy1,
+  Enemy2,
+  Enemy3,
+  Radar,
+  Status,
+  AreaLine,
+  Sight,
+  Count
+};
+inline constexpr auto BattleBitmapFiles = std::to_array<const char*>(
+    {"image/star.bmp", "image/fighter.bmp", "image/ring0.bmp", "image/ring1.bmp",
+     "image/shotlight.bmp", "image/ball.bmp", "image/bomb.bmp", "image/shotmark.bmp",
+     "image/shot.bmp", "image/blaster.bmp", "image/enemy0.bmp", "image/enemy1.bmp",
+     "image/enemy2.bmp", "image/enemy3.bmp", "image/radar.bmp", "image/status.bmp",
+     "image/arealine.bmp", "image/sight.bmp"});
+static_assert(BattleBitmapFiles.size() == static_cast<std::size_t>(TBattleBitmap::Count));
+
+// The battle's sounds, each part's in the order it numbers them.
+inline constexpr auto FighterSoundFiles = std::to_array<const char*>(
+    {"sound/recover0.wav", "sound/recover1.wav", "sound/change.wav", "sound/shield.wav",
+     "sound/fbomb0.wav", "sound/fbomb1.wav", "sound/fnshot.wav", "sound/barrier0.wav",
+     "sound/barrier1.wav", "sound/Blaster0.wav", "sound/Blaster1.wav", "sound/Blaster2.wav"});
+inline constexpr auto EnemySoundFiles = std::to_array<const char*>(
+    {"sound/eshot0.wav", "sound/charge.wav", "sound/eshot1.wav", "sound/eshot2.wav",
+     "sound/ebomb0.wav", "sound/ebomb1.wav", "sound/ebomb2.wav"});
+inline constexpr auto HitSoundFiles =
+    std::to_array<const char*>({"sound/hit0.wav", "sound/hit1.wav", "sound/hit2.wav"});
+
+// Every file of the tables above.
+TDataFiles BattleDataFiles();
+
 // A bitmap from the shared cache, black made transparent over the whole texture.
-engine::TDGTextureEx* LoadBattleTexture(engine::TDGTextureList& TextureList,
-                                        const std::string& FileName);
+engine::TDGTextureEx* LoadBattleTexture(engine::TDGTextureList& TextureList, TBattleBitmap Bitmap);
 // Registers the whole texture as one cell.
 void AddWholeCell(engine::TDGTexNameList& Cells, std::string_view Name, int32_t Number,
                   engine::TDGTextureEx* Texture, TVector2 Center);

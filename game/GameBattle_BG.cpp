@@ -28,7 +28,7 @@ float Wrap(float Value, float Half) {
 }  // namespace
 
 TBG::TBG(TGameBattle& ABattle) : TBattleObject(ABattle), Cells(Scene) {
-  engine::TDGTextureEx* texture = LoadBattleTexture(TextureList, "image/star.bmp");
+  engine::TDGTextureEx* texture = LoadBattleTexture(TextureList, TBattleBitmap::Star);
   for (int32_t i = 0; i < StarCellCount; ++i)
     Cells.AddCell("Star", i, texture, {16 * i, 0, 16 * i + 16, 16}, {8, 8});
   // Scattered once; every battle reuses the field.

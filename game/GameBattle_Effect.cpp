@@ -34,16 +34,17 @@ void DrawEffectCell(TEffectObject& Effect, const char* Name, int32_t Number, uin
 }  // namespace
 
 TEffect::TEffect(TGameBattle& ABattle) : TBattleObject(ABattle), Cells(Scene) {
-  engine::TDGTextureEx* bomb = LoadBattleTexture(TextureList, "image/bomb.bmp");
+  using enum TBattleBitmap;
+  engine::TDGTextureEx* bomb = LoadBattleTexture(TextureList, Bomb);
   for (int32_t i = 0; i < 16; ++i) {
     const int32_t x = 64 * (i % 4);
     const int32_t y = 64 * (i / 4);
     Cells.AddCell("Bomb", i, bomb, {x, y, x + 64, y + 64}, {32, 32});
   }
-  AddWholeCell(Cells, "Ball", 0, LoadBattleTexture(TextureList, "image/ball.bmp"), {16, 16});
-  AddWholeCell(Cells, "Ring", 0, LoadBattleTexture(TextureList, "image/ring0.bmp"), {32, 32});
-  AddWholeCell(Cells, "Ring", 1, LoadBattleTexture(TextureList, "image/ring1.bmp"), {32, 32});
-  engine::TDGTextureEx* mark = LoadBattleTexture(TextureList, "image/shotmark.bmp");
+  AddWholeCell(Cells, "Ball", 0, LoadBattleTexture(TextureList, Ball), {16, 16});
+  AddWholeCell(Cells, "Ring", 0, LoadBattleTexture(TextureList, Ring0), {32, 32});
+  AddWholeCell(Cells, "Ring", 1, LoadBattleTexture(TextureList, Ring1), {32, 32});
+  engine::TDGTextureEx* mark = LoadBattleTexture(TextureList, ShotMark);
   for (int32_t i = 0; i < 4; ++i)
     Cells.AddCell("ShotMark", i, mark, {32 * i, 0, 32 * i + 32, 16}, {24, 8});
 }

@@ -18,10 +18,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* SoundFiles[] = {"sound/eshot0.wav", "sound/charge.wav", "sound/eshot1.wav",
-                                      "sound/eshot2.wav", "sound/ebomb0.wav", "sound/ebomb1.wav",
-                                      "sound/ebomb2.wav"};
-
 // Ships this far away or more show no marker at the screen edge.
 constexpr long double RadarRange = 2000;
 // A cruiser fires within 1200 pixels and turns freely beyond them.
@@ -100,13 +96,14 @@ void AddDebrisBombs(TEnemyObject& Ship, int32_t Count, TVector2 Velocity, int32_
 }  // namespace
 
 TEnemy::TEnemy(TGameBattle& ABattle) : TBattleObject(ABattle), Cells(Scene) {
-  AddWholeCell(Cells, "Enemy", 0, LoadBattleTexture(TextureList, "image/enemy0.bmp"), {11, 17.5f});
-  AddWholeCell(Cells, "Enemy", 1, LoadBattleTexture(TextureList, "image/enemy1.bmp"), {10, 20.5f});
-  AddWholeCell(Cells, "Enemy", 2, LoadBattleTexture(TextureList, "image/enemy2.bmp"), {26, 22.5f});
-  AddWholeCell(Cells, "Enemy", 3, LoadBattleTexture(TextureList, "image/enemy3.bmp"), {14, 14});
-  AddWholeCell(Cells, "Radar", 0, LoadBattleTexture(TextureList, "image/radar.bmp"), {32, 8});
-  AddWholeCell(Cells, "Ball", 0, LoadBattleTexture(TextureList, "image/ball.bmp"), {16, 16});
-  for (const char* file : SoundFiles) Sounds.push_back(WaveDataList.LoadSound(file, ""));
+  using enum TBattleBitmap;
+  AddWholeCell(Cells, "Enemy", 0, LoadBattleTexture(TextureList, Enemy0), {11, 17.5f});
+  AddWholeCell(Cells, "Enemy", 1, LoadBattleTexture(TextureList, Enemy1), {10, 20.5f});
+  AddWholeCell(Cells, "Enemy", 2, LoadBattleTexture(TextureList, Enemy2), {26, 22.5f});
+  AddWholeCell(Cells, "Enemy", 3, LoadBattleTexture(TextureList, Enemy3), {14, 14});
+  AddWholeCell(Cells, "Radar", 0, LoadBattleTexture(TextureList, Radar), {32, 8});
+  AddWholeCell(Cells, "Ball", 0, LoadBattleTexture(TextureList, Ball), {16, 16});
+  for (const char* file : EnemySoundFiles) Sounds.push_back(WaveDataList.LoadSound(file, ""));
 }
 
 TEnemy::~TEnemy() {

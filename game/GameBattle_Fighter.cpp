@@ -18,12 +18,7 @@ namespace game {
 
 namespace {
 
-constexpr const char* SoundFiles[] = {
-    "sound/recover0.wav", "sound/recover1.wav", "sound/change.wav",   "sound/shield.wav",
-    "sound/fbomb0.wav",   "sound/fbomb1.wav",   "sound/fnshot.wav",   "sound/barrier0.wav",
-    "sound/barrier1.wav", "sound/Blaster0.wav", "sound/Blaster1.wav", "sound/Blaster2.wav"};
-
-// Indices into Sounds.
+// Indices into Sounds, numbered as FighterSoundFiles lists them.
 enum : std::size_t {
   SoundRecover,
   SoundBankFull,
@@ -114,12 +109,12 @@ long double ThrustRingAngle(int32_t K) {
 }  // namespace
 
 TFighter::TFighter(TGameBattle& ABattle) : TBattleObject(ABattle), Cells(Scene) {
-  AddWholeCell(Cells, "Fighter", 0, LoadBattleTexture(TextureList, "image/fighter.bmp"), {10, 19});
-  AddWholeCell(Cells, "Ring", 0, LoadBattleTexture(TextureList, "image/ring1.bmp"), {32, 32});
-  AddWholeCell(Cells, "ShotLight", 0, LoadBattleTexture(TextureList, "image/shotlight.bmp"),
-               {2, 8});
-  AddWholeCell(Cells, "Ball", 0, LoadBattleTexture(TextureList, "image/ball.bmp"), {16, 16});
-  for (const char* file : SoundFiles) Sounds.push_back(WaveDataList.LoadSound(file, ""));
+  using enum TBattleBitmap;
+  AddWholeCell(Cells, "Fighter", 0, LoadBattleTexture(TextureList, Fighter), {10, 19});
+  AddWholeCell(Cells, "Ring", 0, LoadBattleTexture(TextureList, Ring1), {32, 32});
+  AddWholeCell(Cells, "ShotLight", 0, LoadBattleTexture(TextureList, ShotLight), {2, 8});
+  AddWholeCell(Cells, "Ball", 0, LoadBattleTexture(TextureList, Ball), {16, 16});
+  for (const char* file : FighterSoundFiles) Sounds.push_back(WaveDataList.LoadSound(file, ""));
 }
 
 TFighter::~TFighter() {

@@ -63,10 +63,11 @@ void Fly(TVector2& Position, TVector2 Step, const TGameBattle& Battle) {
 }  // namespace
 
 TShot::TShot(TGameBattle& ABattle) : TBattleObject(ABattle), Cells(Scene) {
-  AddWholeCell(Cells, "NormalShot", 0, LoadBattleTexture(TextureList, "image/shot.bmp"), {12, 1});
-  AddWholeCell(Cells, "PowerShot", 0, LoadBattleTexture(TextureList, "image/ball.bmp"), {16, 16});
-  AddWholeCell(Cells, "Blaster", 0, LoadBattleTexture(TextureList, "image/blaster.bmp"), {0, 32});
-  for (const char* file : {"sound/hit0.wav", "sound/hit1.wav", "sound/hit2.wav"}) {
+  using enum TBattleBitmap;
+  AddWholeCell(Cells, "NormalShot", 0, LoadBattleTexture(TextureList, Shot), {12, 1});
+  AddWholeCell(Cells, "PowerShot", 0, LoadBattleTexture(TextureList, Ball), {16, 16});
+  AddWholeCell(Cells, "Blaster", 0, LoadBattleTexture(TextureList, Blaster), {0, 32});
+  for (const char* file : HitSoundFiles) {
     Sounds.push_back(WaveDataList.LoadSound(file, ""));
   }
 }

@@ -35,9 +35,9 @@ float Clamp(float Value, float Low, float High) {
 }  // namespace
 
 TSight::TSight(TGameBattle& ABattle) : TBattleObject(ABattle), Cells(Scene) {
-  AddWholeCell(Cells, "AreaLine", 0, LoadBattleTexture(TextureList, "image/arealine.bmp"),
-               {100, 100});
-  AddWholeCell(Cells, "Sight", 0, LoadBattleTexture(TextureList, "image/sight.bmp"), {31, 31});
+  using enum TBattleBitmap;
+  AddWholeCell(Cells, "AreaLine", 0, LoadBattleTexture(TextureList, AreaLine), {100, 100});
+  AddWholeCell(Cells, "Sight", 0, LoadBattleTexture(TextureList, Sight), {31, 31});
 }
 
 TSight::~TSight() {

@@ -24,7 +24,7 @@ float GaugeScale(int32_t Value) {
 }  // namespace
 
 TStatus::TStatus(TGameBattle& ABattle) : TBattleObject(ABattle), Cells(Scene) {
-  engine::TDGTextureEx* texture = LoadBattleTexture(TextureList, "image/status.bmp");
+  engine::TDGTextureEx* texture = LoadBattleTexture(TextureList, TBattleBitmap::Status);
   Cells.AddCell("Window", 0, texture, {0, 0, 107, 46}, {0, 0});
   Cells.AddCell("Shield", 0, texture, {0, 48, 100, 54}, {0, 0});
   Cells.AddCell("Energy", 0, texture, {0, 56, 50, 60}, {0, 0});

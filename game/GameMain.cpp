@@ -100,6 +100,7 @@ TGameMain::TGameMain(TMainForm& AForm)
   Scene = std::make_unique<engine::TSxSceneEx>(DGCarad);
   PrintString = std::make_unique<engine::TPrintString>(DGCarad, *Scene);
   Fps = std::make_unique<engine::TFps>(Form.Clock);
+  CheckDataFiles();
   Title = std::make_unique<TGameTitle>(*this);
   // The battle is built once the title is on screen (CreateBattle), from the
   // generator as the title leaves it.
@@ -173,6 +174,24 @@ void TGameMain::AssignKeys(int32_t MoveKey) {
   keyboard.AssignKey(0, 1, 0);
   for (int slot = 36; slot <= 39; ++slot) keyboard.AssignKey(1, slot, 0);
   for (int i = 0; i < 4; ++i) keyboard.AssignKey(1, 32 + i, MoveKeys[MoveKey][i]);
+}
+
+TDataFiles TGameMain::DataFiles() {
+  TDataFiles files{{FontFile}, {}};
+  for (const TDataFiles& mode : {TGameTitle::DataFiles(), BattleDataFiles()}) {
+    files.Bitmaps.insert(files.Bitmaps.end(), mode.Bitmaps.begin(), mode.Bitmaps.end());
+    files.Sounds.insert(files.Sounds.end(), mode.Sounds.begin(), mode.Sounds.end());
+  }
+  return files;
+}
+
+void TGameMain::CheckDataFiles() {
+  // The battle is built behind the title: without this look a missing file of it would
+  // end the game after the first picture. A file that is there but broken is still
+  // found only when it is read.
+  const TDataFiles files = DataFiles();
+  for (const std::string& bitmap : files.Bitmaps) engine::TDGTextureList::CheckFile(bitmap);
+  for (const std::string& sound : files.Sounds) engine::TDDSDWaveDataList::CheckFile(sound);
 }
 
 void TGameMain::LoadFont() {

@@ -49,6 +49,8 @@ class TGameMain {
   // after its first picture, once the title's tune plays, and a battle asked
   // for sooner builds it first.
   void CreateBattle();
+  // Every bitmap and sound the game loads: the font's, the title's and the battle's.
+  static TDataFiles DataFiles();
 
   TMainForm& Form;
   std::unique_ptr<engine::TFps> Fps;
@@ -88,6 +90,8 @@ class TGameMain {
   // The generator's state for the battle's construction.
   uint64_t BattleRandSeed = 0;
   void AssignKeys(int32_t MoveKey);
+  // One look at every file the game will load, before anything is loaded.
+  static void CheckDataFiles();
   void LoadFont();
   void PrintPauseScreen();
   void ToggleFullScreen();

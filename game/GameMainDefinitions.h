@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace platform {
 class TKbgmPlayer;
@@ -22,6 +24,13 @@ inline constexpr uint8_t ModeStay = 0;
 inline constexpr uint8_t ModeTitle = 1;
 inline constexpr uint8_t ModeBattle = 2;
 inline constexpr uint8_t ModeEnd = 3;
+
+// The bitmaps and sounds a part of the game loads, named as it loads them: the
+// game checks before its first picture that each one is there.
+struct TDataFiles {
+  std::vector<std::string> Bitmaps;
+  std::vector<std::string> Sounds;
+};
 
 // A mode of the game (the title, the battle): created once, entered by Start
 // every time it becomes current, run by Frame once per unpaused frame, and

@@ -18,6 +18,7 @@ namespace {
 
 constexpr char TitleFile[] = "image/title.bmp";
 constexpr char StarFile[] = "image/star.bmp";
+constexpr auto SoundFiles = std::to_array<const char*>({"sound/select.wav", "sound/decide.wav"});
 constexpr char TitleMusic[] = "music/title";
 constexpr uint32_t White = 0xFFFFFFFF;
 constexpr int32_t BlendAdd = 1;
@@ -32,8 +33,7 @@ TGameTitle::TGameTitle(TGameMain& AGameMain) : TGameMainObject(AGameMain) {
   Pulse = std::make_unique<engine::TTurnCounter>(10);
   Clock = std::make_unique<engine::TCounter>(4000);
   AddCells();
-  Sounds.push_back(WaveDataList.LoadSound("sound/select.wav", ""));
-  Sounds.push_back(WaveDataList.LoadSound("sound/decide.wav", ""));
+  for (const char* file : SoundFiles) Sounds.push_back(WaveDataList.LoadSound(file, ""));
   std::error_code error;
   if (std::filesystem::exists(std::string(TitleMusic) + ".mid", error)) {
     KbgmPlayer.Load(TitleMusic);
@@ -45,6 +45,10 @@ TGameTitle::TGameTitle(TGameMain& AGameMain) : TGameMainObject(AGameMain) {
     StarKinds[i] = platform::Random(StarCellCount);
   }
   Cursor = 0;
+}
+
+TDataFiles TGameTitle::DataFiles() {
+  return {{TitleFile, StarFile}, {SoundFiles.begin(), SoundFiles.end()}};
 }
 
 void TGameTitle::AddCells() {

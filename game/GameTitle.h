@@ -23,6 +23,9 @@ class TGameTitle : public TGameMainObject {
   explicit TGameTitle(TGameMain& AGameMain);
   ~TGameTitle() override;
 
+  // Every bitmap and sound the title loads.
+  static TDataFiles DataFiles();
+
   void SetNextMode(uint8_t Value) override;
   void Start() override;
   void Frame() override;

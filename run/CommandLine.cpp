@@ -159,9 +159,9 @@ std::string CommandLineHelp() {
       "\n"
       "Exit status: 0 when the game ends normally; 1 when a replay diverged, was cut\n"
       "short (it has no end record) or its game ended before its last frame, when a file\n"
-      "could not be written (the recording, a screenshot, the figures on standard output)\n"
-      "or there is no display; 2 for a bad command line or a replay file that cannot be\n"
-      "read.\n";
+      "could not be written (the recording, a screenshot, or the figures, the help or the\n"
+      "version on standard output) or there is no display; 2 for a bad command line or a\n"
+      "replay file that cannot be read.\n";
   return text;
 }
 

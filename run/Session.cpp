@@ -1,14 +1,13 @@
 #include "run/Session.h"
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <set>
 #include <variant>
 
 #include "config/ProgramFolder.h"
+#include "config/StandardOutput.h"
 #include "config/Utf8Path.h"
 #include "game/GameMain.h"
 #include "game/Main.h"
@@ -70,16 +69,6 @@ int OpenReplayFiles(const TRunOptions& Options, std::unique_ptr<TReplayRecorder>
     Recorder = std::make_unique<TReplayRecorder>(std::move(writer));
   }
   return 0;
-}
-
-// Whatever went to standard output (the replay's line, the figures) has
-// reached it; else says so: a script reading them would get less.
-bool OutputWritten() {
-  errno = 0;
-  if (std::cout.flush()) return true;
-  const int error = errno != 0 ? errno : EIO;
-  std::cerr << "mirsel: cannot write to standard output: " << std::strerror(error) << "\n";
-  return false;
 }
 
 void RunHeadless(platform::TApplication& Application, game::TMainForm& Form, THeadlessClock& Clock,
@@ -163,7 +152,7 @@ int TRunSession::Finish(game::TMainForm& Form) {
   }
   if (Failed) status = kExitRunFailed;
   if (Options.Stats) std::cout << Stats.Report();
-  if (!OutputWritten()) status = kExitRunFailed;
+  if (!config::StandardOutputWritten("mirsel")) status = kExitRunFailed;
   return status;
 }
 

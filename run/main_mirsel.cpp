@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "config/StandardOutput.h"
 #include "platform/system/ProgramArguments.h"
 #include "run/CommandLine.h"
 #include "run/Session.h"
@@ -19,13 +20,9 @@ int main(int argc, char** argv) {
     return run::kExitUsage;
   }
   const auto& options = std::get<run::TCommandLine>(parsed);
-  if (options.Help) {
-    std::cout << run::CommandLineHelp();
-    return 0;
-  }
-  if (options.Version) {
-    std::cout << run::VersionText() << '\n';
-    return 0;
+  if (options.Help || options.Version) {
+    std::cout << (options.Help ? run::CommandLineHelp() : run::VersionText() + "\n");
+    return config::StandardOutputWritten("mirsel") ? 0 : run::kExitRunFailed;
   }
   return run::RunGame(options.Run);
 }

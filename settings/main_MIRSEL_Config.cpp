@@ -6,12 +6,14 @@
 #include <optional>
 
 #include "config/ProgramFolder.h"
+#include "config/StandardOutput.h"
 #include "settings/DisplayCheck.h"
 #include "settings/MainForm.h"
 
 namespace {
 
-constexpr int kExitNoDisplay = 1;
+// No display, or the help or the version could not be written.
+constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 // --help and --version are answered before Qt starts, so they work without a display.
@@ -40,15 +42,14 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
                  "  -h, --help     show this help and exit\n"
                  "      --version  show the version and exit\n"
                  "\n"
-                 "Exit status: 0 when the dialog is closed, 1 without a display, 2 for a bad\n"
-                 "command line.\n";
-    return 0;
-  }
-  if (version) {
+                 "Exit status: 0 when the dialog is closed, 1 without a display or when this\n"
+                 "help or the version cannot be written, 2 for a bad command line.\n";
+  } else if (version) {
     std::cout << "MIRSEL_Config " MIRSEL_VERSION "\n";
-    return 0;
+  } else {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return config::StandardOutputWritten("MIRSEL_Config") ? 0 : kExitFailed;
 }
 
 }  // namespace
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
   if (const auto status = AnswerCommandLine(argc, argv)) return *status;
   if (const auto missing = settings::MissingDisplay()) {
     std::cerr << "MIRSEL_Config: no display (" << *missing << ")\n";
-    return kExitNoDisplay;
+    return kExitFailed;
   }
 
   QApplication app(argc, argv);

@@ -167,6 +167,10 @@ void TDDSD::StopAwaiting(TDDSDWaveData& Wave) {
   Wave.Awaited = nullptr;
 }
 
+void TDDSD::CheckWaveFile(const std::string& FileName) {
+  if (std::string error; !RegularFileThere(FileName, error)) SoundFileError(FileName, error);
+}
+
 std::shared_ptr<Mix_Chunk> TDDSD::LoadWave(const std::string& FileName) {
   if (const auto kept = KeptSounds.find(FileName); kept != KeptSounds.end()) return kept->second;
   std::vector<uint8_t> bytes;

@@ -112,6 +112,9 @@ class TDDSD {
   // file is decoded once for as long as the device is open: for tools that
   // start many games on one device (the game loads each file once anyway).
   std::shared_ptr<Mix_Chunk> LoadWave(const std::string& FileName);
+  // Ends the program as LoadWave would when FileName is not there as a regular
+  // file; only looks at it, reads nothing.
+  static void CheckWaveFile(const std::string& FileName);
   bool KeepSounds = false;
 
  private:

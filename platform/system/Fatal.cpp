@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/system/FatalMessage.h"
 #include "platform/video/DisplayPresence.h"
 
 namespace platform {
@@ -28,10 +29,11 @@ bool DisplayAvailable() {
 }  // namespace
 
 void FatalError(const std::string& message) {
+  EndAtOnceOnStop();
   std::fprintf(stderr, "MIRSEL: %s\n", message.c_str());
   std::fflush(stderr);
   if (DisplayAvailable()) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "MIRSEL", message.c_str(), nullptr);
+    ShowFatalMessage(message);
   }
   std::exit(1);
 }

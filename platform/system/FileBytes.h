@@ -23,6 +23,11 @@ std::FILE* OpenBinaryFile(const std::filesystem::path& File);
 bool ReadFileBytes(const std::filesystem::path& File, std::vector<uint8_t>& Bytes,
                    std::string& Error, uintmax_t MaxBytes = DataFileMaxBytes);
 
+// Whether File is there as a regular file, by one look at it (nothing is read: cheap enough
+// for every data file before the first picture). When not, false with the reason in Error,
+// worded as ReadFileBytes words it.
+bool RegularFileThere(const std::filesystem::path& File, std::string& Error);
+
 // Reads a regular file whole, also one that still grows while it is read (a run being
 // recorded). Anything else is refused at once: a pipe without a writer would be waited for,
 // a device may never end. Error is "cannot open: <why>" or "cannot read: <why>".

@@ -78,6 +78,19 @@ TReadFault ReadRegular(const std::filesystem::path& File, std::vector<uint8_t>& 
 
 }  // namespace
 
+bool RegularFileThere(const std::filesystem::path& File, std::string& Error) {
+  struct stat info {};
+  if (stat(File.c_str(), &info) != 0) {
+    Error = std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    Error = NotRegular(info.st_mode);
+    return false;
+  }
+  return true;
+}
+
 bool ReadFileBytes(const std::filesystem::path& File, std::vector<uint8_t>& Bytes,
                    std::string& Error, uintmax_t MaxBytes) {
   const TReadFault fault = ReadRegular(File, Bytes, MaxBytes);

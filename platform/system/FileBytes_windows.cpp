@@ -18,9 +18,7 @@ std::string LargerThan(uintmax_t MaxBytes) {
 
 }  // namespace
 
-bool ReadFileBytes(const std::filesystem::path& File, std::vector<uint8_t>& Bytes,
-                   std::string& Error, uintmax_t MaxBytes) {
-  // Only a file on the disk is read: a pipe or a device name may never end.
+bool RegularFileThere(const std::filesystem::path& File, std::string& Error) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(File, ec);
   if (status.type() == std::filesystem::file_type::not_found) {
@@ -39,6 +37,13 @@ bool ReadFileBytes(const std::filesystem::path& File, std::vector<uint8_t>& Byte
     Error = "not a regular file";
     return false;
   }
+  return true;
+}
+
+bool ReadFileBytes(const std::filesystem::path& File, std::vector<uint8_t>& Bytes,
+                   std::string& Error, uintmax_t MaxBytes) {
+  // Only a file on the disk is read: a pipe or a device name may never end.
+  if (!RegularFileThere(File, Error)) return false;
   struct TClose {
     void operator()(std::FILE* F) const { std::fclose(F); }
   };

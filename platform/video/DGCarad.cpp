@@ -344,6 +344,18 @@ void TDGTexture::CreateEmpty(int W, int H) {
   PixelsChanged();
 }
 
+namespace {
+
+[[noreturn]] void BitmapFileError(const std::string& FileName, const std::string& Reason) {
+  FatalError("cannot load bitmap " + FileName + ": " + Reason);
+}
+
+}  // namespace
+
+void TDGTexture::CheckFile(const std::string& FileName) {
+  if (std::string error; !RegularFileThere(FileName, error)) BitmapFileError(FileName, error);
+}
+
 void TDGTexture::LoadFromFile(const std::string& FileName) {
   Recipe = FileName;
   Picture = DGCarad.KeptPicture(Recipe);
@@ -352,7 +364,7 @@ void TDGTexture::LoadFromFile(const std::string& FileName) {
     std::string error;
     Picture = std::make_shared<TBitmapPixels>();
     if (!ReadFileBytes(FileName, bytes, error) || !DecodeBmp(bytes, *Picture, error)) {
-      FatalError("cannot load bitmap " + FileName + ": " + error);
+      BitmapFileError(FileName, error);
     }
     DGCarad.KeepPicture(Recipe, Picture);
   }

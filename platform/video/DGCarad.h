@@ -146,6 +146,9 @@ class TDGTexture {
   // A 24-bit or 8-bit BMP; every pixel opaque. A file that cannot be read ends
   // the program with a message naming it.
   void LoadFromFile(const std::string& FileName);
+  // Ends the program as LoadFromFile would when FileName is not there as a
+  // regular file; only looks at it, reads nothing.
+  static void CheckFile(const std::string& FileName);
   // Inside Rect, pixels whose RGB equals Key's become transparent, all others opaque.
   void SetColorKey(TRect Rect, uint32_t Key);
 

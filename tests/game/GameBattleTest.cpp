@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,9 @@ TEST(GameBattleTest, GameOverFadesWaitsForReleaseAndClickThenShowsNothingFor61Fr
     EXPECT_TRUE(game.Queued.empty()) << frame;
   }
   EXPECT_EQ(game.Main().Mode, game::ModeTitle);
+  // The click's button, still held, decides in the title's first frame.
+  game.Frame();
+  EXPECT_EQ(game.Main().Mode, game::ModeBattle);
 }
 
 TEST(GameBattleTest, FreeingTheBattleGivesBackEveryTextureItHeld) {
@@ -175,6 +179,26 @@ TEST(GameBattleTest, FreeingTheBattleGivesBackEveryTextureItHeld) {
   engine::TDGTextureEx* stars = textures.LoadTexture("image/star.bmp", "");
   EXPECT_EQ(stars->RefCount, 2);
   textures.ReleaseTexture(stars);
+}
+
+// The files the game looks at before its first picture are those it loads: a
+// file loaded from anywhere else would go unchecked.
+TEST(GameBattleTest, TheGamesListOfDataFilesIsEveryFileItLoads) {
+  TBattleDriver game;
+  game.StartBattle();
+  const game::TDataFiles files = game::TGameMain::DataFiles();
+  engine::TDGTextureList& textures = *game.Main().TextureList;
+  const std::set<std::string> bitmaps(files.Bitmaps.begin(), files.Bitmaps.end());
+  EXPECT_EQ(textures.Count(), bitmaps.size());
+  for (const std::string& file : bitmaps) {
+    engine::TDGTextureEx* texture = textures.LoadTexture(file, "");
+    EXPECT_GT(texture->RefCount, 1) << file << " is listed but not loaded";
+    textures.ReleaseTexture(texture);
+  }
+  std::set<std::string> sounds;
+  for (int i = 0; i < game.Main().WaveDataList->Count(); ++i)
+    sounds.insert(game.Main().WaveDataList->Items(i).FileName);
+  EXPECT_EQ(sounds, std::set<std::string>(files.Sounds.begin(), files.Sounds.end()));
 }
 
 }  // namespace
