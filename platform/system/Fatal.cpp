@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/system/MessageOutput.h"
 #include "platform/video/DisplayPresence.h"
 
 namespace platform {
@@ -25,15 +26,23 @@ bool DisplayAvailable() {
   return DisplayNamed();
 }
 
+void ShowErrorBox(const std::string& message) {
+  if (DisplayAvailable()) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "MIRSEL", message.c_str(), nullptr);
+  }
+}
+
 }  // namespace
 
 void FatalError(const std::string& message) {
   std::fprintf(stderr, "MIRSEL: %s\n", message.c_str());
   std::fflush(stderr);
-  if (DisplayAvailable()) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "MIRSEL", message.c_str(), nullptr);
-  }
+  ShowErrorBox(message);
   std::exit(1);
+}
+
+void ShowErrorIfUnheard(const std::string& message) {
+  if (!MessagesReachCaller()) ShowErrorBox(message);
 }
 
 void FatalSdlError(const std::string& what) {
