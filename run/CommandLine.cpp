@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
+
+#include "platform/system/SystemHelp.h"
 
 #ifndef MIRSEL_VERSION
 #error "MIRSEL_VERSION must be defined by the build"
@@ -82,6 +85,34 @@ std::string Quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
 }
 
+// Text broken at spaces into lines of at most HelpWidth columns. The first line starts with
+// Lead; the lines after it are indented by Indent.
+constexpr size_t HelpWidth = 80;
+std::string Wrapped(std::string_view Lead, std::string_view Text, size_t Indent) {
+  std::string lines(Lead);
+  size_t column = Lead.size();
+  bool lineEmpty = true;
+  while (!Text.empty()) {
+    const size_t space = Text.find(' ');
+    const std::string_view word = Text.substr(0, space);
+    Text = space == std::string_view::npos ? std::string_view() : Text.substr(space + 1);
+    if (word.empty()) continue;
+    if (!lineEmpty && column + 1 + word.size() > HelpWidth) {
+      lines += "\n" + std::string(Indent, ' ');
+      column = Indent;
+      lineEmpty = true;
+    }
+    if (!lineEmpty) {
+      lines += ' ';
+      ++column;
+    }
+    lines += word;
+    column += word.size();
+    lineEmpty = false;
+  }
+  return lines + "\n";
+}
+
 // The option's value, from "--name=VALUE" or from the next argument; advances index past
 // what it used. Returns nothing when the value is missing.
 std::optional<std::string_view> TakeValue(const std::vector<std::string_view>& arguments,
@@ -91,10 +122,24 @@ std::optional<std::string_view> TakeValue(const std::vector<std::string_view>& a
   return arguments[++index];
 }
 
+// A recording's name, as Explorer and file managers pass it when one is opened with the game.
+bool NamesRecording(std::string_view Argument) {
+  constexpr std::string_view extension = ".mrp";
+  if (Argument.size() <= extension.size() || Argument.starts_with("-")) return false;
+  return std::equal(
+      extension.begin(), extension.end(), Argument.end() - extension.size(),
+      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
 }  // namespace
 
 TCommandLineResult ParseCommandLine(const std::vector<std::string_view>& Arguments) {
   TCommandLine options;
+  // A recording opened with the game (dropped on it, or double-clicked) plays as --replay.
+  if (Arguments.size() == 1 && NamesRecording(Arguments.front())) {
+    options.Run.Replay = Arguments.front();
+    return options;
+  }
   for (size_t i = 0; i < Arguments.size(); ++i) {
     const std::string_view argument = Arguments[i];
     std::string_view name = argument;
@@ -133,13 +178,15 @@ TCommandLineResult ParseCommandLine(const std::vector<std::string_view>& Argumen
 }
 
 std::string CommandLineHelp() {
-  std::string text =
-      "Usage: mirsel [OPTION]...\n"
-      "MIRSEL, a space shoot-'em-up. Without options the game opens its window and plays.\n"
-      "It reads mirsel.ini and its image/, sound/ and music/ folders from the current\n"
-      "folder, or from its own folder when they are not there.\n"
-      "\n"
-      "Options:\n";
+  const std::string command(platform::ProgramCommand());
+  std::string text = Wrapped("", "Usage: " + command + " [OPTION]... [FILE.mrp]", 0);
+  text += Wrapped("",
+                  "MIRSEL, a space shoot-'em-up. Without options the game opens its window and "
+                  "plays. It reads mirsel.ini and its image/, sound/ and music/ folders from the "
+                  "current folder, or from its own folder when they are not there. Given only "
+                  "a recording, FILE.mrp, it plays that as --replay FILE.mrp does.",
+                  0);
+  text += "\nOptions:\n";
   std::vector<std::string> columns;
   size_t width = 0;
   for (const TOption& option : kOptions) {
@@ -149,19 +196,22 @@ std::string CommandLineHelp() {
     width = std::max(width, column.size());
     columns.push_back(std::move(column));
   }
+  // Each option's explanation in a column of its own, continued under itself.
+  const size_t indent = 2 + width + 2;
   for (size_t i = 0; i < kOptions.size(); ++i) {
-    text += "  " + columns[i] + std::string(width - columns[i].size() + 2, ' ') +
-            std::string(kOptions[i].Help) + "\n";
+    const std::string lead = "  " + columns[i] + std::string(width - columns[i].size() + 2, ' ');
+    text += Wrapped(lead, kOptions[i].Help, indent);
   }
-  text +=
-      "\n"
-      "Without --headless the game needs a display (DISPLAY or WAYLAND_DISPLAY).\n"
-      "\n"
-      "Exit status: 0 when the game ends normally; 1 when a replay diverged, was cut\n"
-      "short (it has no end record) or its game ended before its last frame, when a file\n"
-      "could not be written (the recording, a screenshot, or the figures, the help or the\n"
-      "version on standard output) or there is no display; 2 for a bad command line or a\n"
-      "replay file that cannot be read.\n";
+  if (!platform::DisplayNeeds().empty()) text += "\n" + Wrapped("", platform::DisplayNeeds(), 0);
+  const std::string noDisplay = platform::DisplayNeeds().empty() ? "" : " or there is no display";
+  text += "\n" + Wrapped("",
+                         "Exit status: 0 when the game ends normally; 1 when a replay diverged, "
+                         "was cut short (it has no end record) or its game ended before its last "
+                         "frame, when a file could not be written (the recording, a screenshot, "
+                         "or the figures, the help or the version on standard output)" +
+                             noDisplay +
+                             "; 2 for a bad command line or a replay file that cannot be read.",
+                         0);
   return text;
 }
 

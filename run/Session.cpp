@@ -13,6 +13,7 @@
 #include "game/Main.h"
 #include "platform/system/Application.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Fatal.h"
 #include "platform/system/PngWriter.h"
 #include "platform/system/Random.h"
 #include "platform/system/Signals.h"
@@ -28,6 +29,12 @@ namespace {
 
 void Complain(const std::string& File, const std::string& Message) {
   std::cerr << "mirsel: " << File << ": " << Message << "\n";
+}
+
+// The game does not start: said where a player who opened it from the desktop sees it too.
+void ComplainAtStart(const std::string& File, const std::string& Message) {
+  Complain(File, Message);
+  platform::ShowErrorIfUnheard(File + ": " + Message);
 }
 
 // Files named on the command line are relative to the folder the game was
@@ -55,7 +62,7 @@ int OpenReplayFiles(const TRunOptions& Options, std::unique_ptr<TReplayRecorder>
   if (!Options.Replay.empty()) {
     auto loaded = LoadReplay(config::PathFromUtf8(Options.Replay));
     if (const auto* error = std::get_if<TReplayError>(&loaded)) {
-      Complain(Options.Replay, error->Message);
+      ComplainAtStart(Options.Replay, error->Message);
       return kExitUsage;
     }
     Player = std::make_unique<TReplayPlayer>(std::move(std::get<TReplay>(loaded)));
@@ -63,7 +70,7 @@ int OpenReplayFiles(const TRunOptions& Options, std::unique_ptr<TReplayRecorder>
   if (!Options.Record.empty()) {
     auto writer = std::make_unique<TReplayWriter>(config::PathFromUtf8(Options.Record));
     if (!writer->Error().empty()) {
-      Complain(Options.Record, writer->Error());
+      ComplainAtStart(Options.Record, writer->Error());
       return kExitRunFailed;
     }
     Recorder = std::make_unique<TReplayRecorder>(std::move(writer));

@@ -24,7 +24,11 @@ class TRenderedMusicStream final : public TMusicStream {
     return true;
   }
 
-  void Attach() override {}
+  // Opening the mixer set the music's volume back to full: the player's volume goes in now.
+  void Attach() override {
+    Attached = true;
+    ApplyGain();
+  }
 
   void Add(const std::string& Name, std::span<const uint8_t> Tune) override {
     Tunes[Name].assign(Tune.begin(), Tune.end());
@@ -50,18 +54,23 @@ class TRenderedMusicStream final : public TMusicStream {
   bool Fading() const override { return Mix_FadingMusic() == MIX_FADING_OUT && Mix_PlayingMusic(); }
   bool Playing() const override { return Mix_PlayingMusic() != 0; }
 
-  void SetGain(float Gain) override {
-    // Kept by the mixer for every tune started later, fades included.
-    Mix_VolumeMusic(static_cast<int>(std::lround(MIX_MAX_VOLUME * Gain)));
+  void SetGain(float AGain) override {
+    Gain = AGain;
+    if (Attached) ApplyGain();
   }
 
  private:
+  // Kept by the mixer for every tune started later, fades included.
+  void ApplyGain() const { Mix_VolumeMusic(static_cast<int>(std::lround(MIX_MAX_VOLUME * Gain))); }
+
   struct TMusicFree {
     void operator()(Mix_Music* Music) const { Mix_FreeMusic(Music); }
   };
 
   std::map<std::string, std::vector<uint8_t>> Tunes;
   std::unique_ptr<Mix_Music, TMusicFree> Music;
+  float Gain = 1.0f;
+  bool Attached = false;
 };
 
 }  // namespace

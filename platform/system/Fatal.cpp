@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/system/FatalMessage.h"
+#include "platform/system/MessageOutput.h"
 #include "platform/video/DisplayPresence.h"
 
 namespace platform {
@@ -26,16 +27,22 @@ bool DisplayAvailable() {
   return DisplayNamed();
 }
 
+void ShowErrorBox(const std::string& message) {
+  if (DisplayAvailable()) ShowFatalMessage(message);
+}
+
 }  // namespace
 
 void FatalError(const std::string& message) {
   EndAtOnceOnStop();
   std::fprintf(stderr, "MIRSEL: %s\n", message.c_str());
   std::fflush(stderr);
-  if (DisplayAvailable()) {
-    ShowFatalMessage(message);
-  }
+  ShowErrorBox(message);
   std::exit(1);
+}
+
+void ShowErrorIfUnheard(const std::string& message) {
+  if (!MessagesReachCaller()) ShowErrorBox(message);
 }
 
 void FatalSdlError(const std::string& what) {

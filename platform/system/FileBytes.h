@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,10 +11,6 @@ namespace platform {
 // (the title picture, under 1 MiB), and small enough that a file linked to a
 // device or a huge one by mistake is refused at once instead of filling memory.
 inline constexpr uintmax_t DataFileMaxBytes = 16 << 20;
-
-// Opens a file for reading bytes, by its wide name on Windows (a folder under a Japanese user
-// name must open too); null with errno set when it cannot be opened.
-std::FILE* OpenBinaryFile(const std::filesystem::path& File);
 
 // Reads a whole file into Bytes. Returns false, with the reason in Error,
 // when it cannot be read: only a regular file of at most MaxBytes is read (a

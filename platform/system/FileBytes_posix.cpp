@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -108,10 +107,6 @@ bool ReadFileBytes(const std::filesystem::path& File, std::vector<uint8_t>& Byte
       break;
   }
   return false;
-}
-
-std::FILE* OpenBinaryFile(const std::filesystem::path& File) {
-  return std::fopen(File.c_str(), "rb");
 }
 
 bool ReadRegularFileBytes(const std::filesystem::path& File, std::vector<uint8_t>& Bytes,

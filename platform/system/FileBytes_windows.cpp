@@ -1,7 +1,8 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <system_error>
@@ -12,8 +13,63 @@ namespace platform {
 
 namespace {
 
+struct THandleCloser {
+  void operator()(HANDLE Handle) const { CloseHandle(Handle); }
+};
+using THandle = std::unique_ptr<void, THandleCloser>;
+
+// The system's own wording, in the language of the player's Windows.
+std::string SystemText(DWORD Error) {
+  return std::system_category().message(static_cast<int>(Error));
+}
+
 std::string LargerThan(uintmax_t MaxBytes) {
   return "larger than " + std::to_string(MaxBytes >> 20) + " MiB";
+}
+
+// Where reading a file stopped, for each reader to word as it needs.
+struct TReadFault {
+  enum { None, Missing, Folder, Open, NotRegular, TooLarge, Read } Step = None;
+  DWORD Error = 0;
+};
+
+// Reads a file on the disk of at most MaxBytes whole; anything else (a folder, a named pipe, a
+// device such as CON) is refused before a byte is read. Others may go on writing, replacing or
+// deleting it meanwhile: a run being recorded is read while it grows.
+TReadFault ReadRegular(const std::filesystem::path& File, std::vector<uint8_t>& Bytes,
+                       uintmax_t MaxBytes) {
+  const auto fault = [](auto Step) { return TReadFault{Step, GetLastError()}; };
+  const DWORD attributes = GetFileAttributesW(File.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return {TReadFault::Folder};
+  const THandle file(CreateFileW(File.c_str(), GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    return {missing ? TReadFault::Missing : TReadFault::Open, error};
+  }
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) return {TReadFault::NotRegular};
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.get(), &size)) return fault(TReadFault::Read);
+  if (static_cast<uintmax_t>(size.QuadPart) > MaxBytes) return {TReadFault::TooLarge};
+  const uintmax_t room = MaxBytes == UINTMAX_MAX ? MaxBytes : MaxBytes + 1;
+  Bytes.resize(static_cast<size_t>(size.QuadPart) + 1);
+  size_t have = 0;
+  for (;;) {
+    if (have == Bytes.size())
+      Bytes.resize(static_cast<size_t>(std::min<uintmax_t>(have + 65536, room)));
+    DWORD n = 0;
+    const auto want = static_cast<DWORD>(std::min<size_t>(Bytes.size() - have, 1 << 30));
+    if (!ReadFile(file.get(), Bytes.data() + have, want, &n, nullptr))
+      return fault(TReadFault::Read);
+    if (n == 0) break;
+    have += n;
+    if (have > MaxBytes) return {TReadFault::TooLarge};
+  }
+  Bytes.resize(have);
+  return {};
 }
 
 }  // namespace
@@ -42,78 +98,50 @@ bool RegularFileThere(const std::filesystem::path& File, std::string& Error) {
 
 bool ReadFileBytes(const std::filesystem::path& File, std::vector<uint8_t>& Bytes,
                    std::string& Error, uintmax_t MaxBytes) {
-  // Only a file on the disk is read: a pipe or a device name may never end.
-  if (!RegularFileThere(File, Error)) return false;
-  struct TClose {
-    void operator()(std::FILE* F) const { std::fclose(F); }
-  };
-  errno = 0;
-  const std::unique_ptr<std::FILE, TClose> file(OpenBinaryFile(File));
-  if (!file) {
-    Error = std::strerror(errno);
-    return false;
-  }
-  Bytes.clear();
-  uint8_t buffer[65536];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-    // The file may still grow while it is read: it stays under the cap all the same.
-    if (Bytes.size() + n > MaxBytes) {
+  const TReadFault fault = ReadRegular(File, Bytes, MaxBytes);
+  switch (fault.Step) {
+    case TReadFault::None:
+      return true;
+    case TReadFault::Missing:
+      Error = std::strerror(ENOENT);
+      break;
+    case TReadFault::Folder:
+      Error = std::strerror(EISDIR);
+      break;
+    case TReadFault::NotRegular:
+      Error = "not a regular file";
+      break;
+    case TReadFault::TooLarge:
       Error = LargerThan(MaxBytes);
-      return false;
-    }
-    Bytes.insert(Bytes.end(), buffer, buffer + n);
+      break;
+    default:
+      Error = SystemText(fault.Error);
+      break;
   }
-  if (std::ferror(file.get())) {
-    Error = std::strerror(errno != 0 ? errno : EIO);
-    return false;
-  }
-  return true;
-}
-
-std::FILE* OpenBinaryFile(const std::filesystem::path& File) {
-  return _wfopen(File.c_str(), L"rb");
+  return false;
 }
 
 bool ReadRegularFileBytes(const std::filesystem::path& File, std::vector<uint8_t>& Bytes,
                           std::string& Error) {
-  const auto failed = [&](const char* What) {
-    Error =
-        std::string(What) + ": " + std::system_category().message(static_cast<int>(GetLastError()));
-    return false;
-  };
-  const DWORD attributes = GetFileAttributesW(File.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    Error = "cannot read: it is a directory";
-    return false;
+  const TReadFault fault = ReadRegular(File, Bytes, UINTMAX_MAX);
+  switch (fault.Step) {
+    case TReadFault::None:
+      return true;
+    case TReadFault::Missing:
+    case TReadFault::Open:
+      Error = "cannot open: " + SystemText(fault.Error);
+      break;
+    case TReadFault::Folder:
+      Error = "cannot read: it is a directory";
+      break;
+    case TReadFault::NotRegular:
+      Error = "cannot read: not a regular file";
+      break;
+    default:
+      Error = "cannot read: " + SystemText(fault.Error);
+      break;
   }
-  struct TCloser {
-    void operator()(HANDLE Handle) const { CloseHandle(Handle); }
-  };
-  // Shared for writing: the run being recorded may still be writing it.
-  const HANDLE opened = CreateFileW(File.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (opened == INVALID_HANDLE_VALUE) return failed("cannot open");
-  const std::unique_ptr<void, TCloser> file(opened);
-  if (GetFileType(opened) != FILE_TYPE_DISK) {
-    Error = "cannot read: not a regular file";
-    return false;
-  }
-  Bytes.clear();
-  size_t size = 0;
-  for (;;) {
-    if (size == Bytes.size()) Bytes.resize(size + 65536);
-    DWORD n = 0;
-    if (!ReadFile(opened, Bytes.data() + size, static_cast<DWORD>(Bytes.size() - size), &n,
-                  nullptr)) {
-      return failed("cannot read");
-    }
-    if (n == 0) break;
-    size += n;
-  }
-  Bytes.resize(size);
-  return true;
+  return false;
 }
 
 }  // namespace platform

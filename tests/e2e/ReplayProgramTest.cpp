@@ -105,6 +105,16 @@ TEST_F(ReplayProgramTest, ARecordedBattleReplaysIdenticallyHeadless) {
   EXPECT_EQ(played.Output.find("peak enemies: 0\n"), std::string::npos) << "a battle was fought";
 }
 
+// As a file manager starts the game on a recording opened with it: the file alone.
+TEST_F(ReplayProgramTest, ARecordingGivenAloneIsReplayedInTheWindow) {
+  const std::string battle = RecordedBattle(120);
+  const TResult played =
+      Shell("cd '" + fs::temp_directory_path().string() +
+            "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + Game + " " + battle);
+  EXPECT_EQ(played.Status, 0) << played.Output;
+  EXPECT_NE(played.Output.find("replayed 120 of 120 frames"), std::string::npos) << played.Output;
+}
+
 TEST_F(ReplayProgramTest, AReplayThatDivergesStopsNamingTheFrame) {
   const std::string battle = RecordedBattle(400);
   auto replay = std::get<run::TReplay>(run::LoadReplay(battle));

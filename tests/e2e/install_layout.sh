@@ -22,6 +22,7 @@ with_settings=0
 [[ -e $usr/games/mirsel-config ]] && with_settings=1
 expect=(games/mirsel lib/games/mirsel/mirsel share/man/man6/mirsel.6.gz
         share/applications/io.github.mirsel.Mirsel.desktop
+        share/mime/packages/io.github.mirsel.Mirsel.xml
         share/metainfo/io.github.mirsel.Mirsel.metainfo.xml
         share/doc/mirsel/copyright share/doc/mirsel/LICENSE share/doc/mirsel/README.md
         share/games/mirsel/image/fighter.bmp share/games/mirsel/sound share/games/mirsel/music/title.mid)
@@ -40,7 +41,9 @@ done
 for entry in "$usr"/share/applications/*.desktop; do
   report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
   if grep -E 'error:|warning:' <<<"$report"; then fail "desktop-file-validate $entry"; fi
+  # The command, without the file a desktop passes to it (%f).
   exec_path=$(sed -n 's/^Exec=//p' "$entry")
+  exec_path=${exec_path% %f}
   [[ $exec_path == /usr/games/* && -x $root$exec_path ]] ||
     fail "$entry starts '$exec_path', which is not an installed command"
   icon=$(sed -n 's/^Icon=//p' "$entry")
@@ -49,6 +52,14 @@ for entry in "$usr"/share/applications/*.desktop; do
       fail "no ${size}x${size} icon $icon for $entry"
   done
 done
+
+# Recordings open with the game: its entry takes the file type the installed package defines.
+mime=$usr/share/mime/packages/io.github.mirsel.Mirsel.xml
+xmllint --noout "$mime" || fail "$mime is not well-formed"
+replay_type=$(sed -n 's/^MimeType=\(.*\);$/\1/p' "$usr/share/applications/io.github.mirsel.Mirsel.desktop")
+[[ -n $replay_type ]] && grep -q "<mime-type type=\"$replay_type\">" "$mime" &&
+  grep -q '<glob pattern="\*.mrp"/>' "$mime" ||
+  fail "the game's desktop entry opens '$replay_type', which $mime does not define for .mrp"
 
 metainfo=$usr/share/metainfo/io.github.mirsel.Mirsel.metainfo.xml
 appstreamcli validate --no-net --strict "$metainfo" >"$work/appstream.log" 2>&1 ||

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/system/SystemHelp.h"
+
 namespace {
 
 using run::ParseCommandLine;
@@ -60,6 +62,29 @@ INSTANTIATE_TEST_SUITE_P(
         Fails({"play"}, "unexpected argument 'play'"), Fails({"-"}, "unexpected argument '-'"),
         Fails({""}, "unexpected argument ''")));
 
+// A recording opened with the game from the desktop comes as its one argument.
+TEST(CommandLineRun, ARecordingAloneIsReplayed) {
+  for (std::string_view file : {"run.mrp", "C:\\Users\\ユーザー\\RUN.MRP", "/home/p/a b.Mrp"}) {
+    const auto result = ParseCommandLine({file});
+    const auto* options = std::get_if<TCommandLine>(&result);
+    ASSERT_NE(options, nullptr) << file;
+    run::TRunOptions expected;
+    expected.Replay = file;
+    EXPECT_EQ(options->Run, expected) << file;
+  }
+  // Not a recording's name, or not alone: as unexpected as any other argument.
+  for (const std::vector<std::string_view>& arguments : {std::vector<std::string_view>{".mrp"},
+                                                         {"run.mrp.txt"},
+                                                         {"run.mrp", "other.mrp"},
+                                                         {"--headless", "run.mrp"},
+                                                         {"run.mrp", "--stats"}}) {
+    const auto result = ParseCommandLine(arguments);
+    const auto* error = std::get_if<TCommandLineError>(&result);
+    ASSERT_NE(error, nullptr) << arguments.front() << " " << arguments.size();
+    EXPECT_NE(error->Message.find("unexpected argument"), std::string::npos) << error->Message;
+  }
+}
+
 TEST(CommandLineRun, TheRunOptionsAreStoredAndChecked) {
   const auto result =
       ParseCommandLine({"--headless", "--replay", "run.mrp", "--frames=600", "--screenshot",
@@ -100,7 +125,7 @@ TEST(CommandLineRun, TheRunOptionsAreStoredAndChecked) {
 // The help text is made from the option table: every option the parser accepts is in it.
 TEST(CommandLineHelp, ListsEveryOptionItAccepts) {
   const std::string help = run::CommandLineHelp();
-  EXPECT_EQ(help.rfind("Usage: mirsel", 0), 0u);
+  EXPECT_EQ(help.rfind("Usage: " + std::string(platform::ProgramCommand()) + " [OPTION]", 0), 0u);
   for (std::string_view option : {"--record FILE", "--replay FILE", "--headless", "--frames N",
                                   "--screenshot FRAME:FILE.png"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
@@ -109,6 +134,21 @@ TEST(CommandLineHelp, ListsEveryOptionItAccepts) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_TRUE(std::holds_alternative<TCommandLine>(ParseCommandLine({option}))) << option;
   }
+}
+
+// Read in an 80-column terminal or Command Prompt: no line is broken by the window.
+TEST(CommandLineHelp, FitsEightyColumns) {
+  const std::string help = run::CommandLineHelp();
+  size_t start = 0;
+  while (start < help.size()) {
+    const size_t end = help.find('\n', start);
+    ASSERT_NE(end, std::string::npos) << "the help ends its last line";
+    EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+    EXPECT_NE(help[end - 1 < start ? start : end - 1], ' ') << help.substr(start, end - start);
+    start = end + 1;
+  }
+  // Each option's explanation is continued under itself.
+  EXPECT_NE(help.find("\n                                 "), std::string::npos) << help;
 }
 
 TEST(CommandLineVersion, NamesTheGameAndTheProjectVersion) {

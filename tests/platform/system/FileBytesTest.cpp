@@ -33,6 +33,26 @@ TEST_F(FileBytesTest, ARegularFileIsReadWhole) {
   EXPECT_EQ(std::string(bytes.end() - 3, bytes.end()), "end");
 }
 
+// A run being recorded is read while the game still holds it open for writing: on Windows a
+// file open for writing stays readable only to a reader that shares it so.
+TEST_F(FileBytesTest, AFileStillBeingWrittenIsReadAsFarAsItGoes) {
+  std::ofstream writing(Dir / "run.mrp", std::ios::binary);
+  writing << "MIRSELRP" << std::string(100, 'r');
+  writing.flush();
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(platform::ReadRegularFileBytes(Dir / "run.mrp", bytes, error)) << error;
+  EXPECT_EQ(bytes.size(), 108u);
+  ASSERT_TRUE(platform::ReadFileBytes(Dir / "run.mrp", bytes, error)) << error;
+  EXPECT_EQ(bytes.size(), 108u);
+  fs::create_directory(Dir / "folder.mrp");
+  for (const auto& [name, said] : {std::pair{"missing.mrp", "cannot open: "},
+                                   std::pair{"folder.mrp", "cannot read: it is a directory"}}) {
+    EXPECT_FALSE(platform::ReadRegularFileBytes(Dir / name, bytes, error)) << name;
+    EXPECT_EQ(error.rfind(said, 0), 0u) << error;
+  }
+}
+
 // Each of these once hung the game at start or filled its memory.
 TEST_F(FileBytesTest, OnlyRegularFilesUnderTheCapAreRead) {
   // Windows has no named pipes and no /dev: those two cases are left out there.
