@@ -98,7 +98,7 @@ int SqrtErrorSign(TQuad A, TQuad R) {
 }  // namespace extended_detail
 
 TExtendedBytes ExtendedBytes(Extended X) {
-  const auto b = std::bit_cast<extended_detail::TQuadBits>(X.Quad());
+  const auto b = extended_detail::BitCast<extended_detail::TQuadBits>(X.Quad());
   const uint64_t signAndExponent = b.Hi >> 48;
   // x87 writes the integer bit that binary128 leaves implied: set for every
   // number but zero and the subnormals.

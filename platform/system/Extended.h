@@ -16,7 +16,6 @@
 
 #if defined(MIRSEL_SOFT_EXTENDED) || __LDBL_MANT_DIG__ != 64
 #define MIRSEL_EXTENDED_IS_CLASS 1
-#include <bit>
 #endif
 
 namespace platform {
@@ -80,6 +79,12 @@ struct TQuadBits {
   uint64_t Hi;
 };
 
+// std::bit_cast, which the browser's older C++ library lacks.
+template <typename To, typename From>
+constexpr To BitCast(From X) {
+  return __builtin_bit_cast(To, X);
+}
+
 // Binary128 has 113 significant bits, x87 64: the last 49 are dropped.
 inline constexpr uint64_t DroppedMask = (uint64_t{1} << 49) - 1;
 inline constexpr uint64_t HalfDropped = uint64_t{1} << 48;
@@ -93,7 +98,7 @@ constexpr bool IsFinite(TQuadBits B) {
 // rounding first to 113 bits and then to 64 differ from rounding once: the
 // first rounding may have made a near-tie into a tie.
 constexpr bool IsTie(TQuad X) {
-  const auto b = std::bit_cast<TQuadBits>(X);
+  const auto b = BitCast<TQuadBits>(X);
   return IsFinite(b) && (b.Lo & DroppedMask) == HalfDropped;
 }
 
@@ -103,7 +108,7 @@ constexpr bool IsTie(TQuad X) {
 // range, so subnormals lose the same 49 bits, and a carry into the exponent
 // gives the next power of two, or infinity, as x87 does.
 constexpr TQuad RoundTo64(TQuad X, int ExactAbove = 0) {
-  auto b = std::bit_cast<TQuadBits>(X);
+  auto b = BitCast<TQuadBits>(X);
   if (!IsFinite(b)) return X;
   const uint64_t dropped = b.Lo & DroppedMask;
   b.Lo &= ~DroppedMask;
@@ -116,7 +121,7 @@ constexpr TQuad RoundTo64(TQuad X, int ExactAbove = 0) {
     b.Lo += uint64_t{1} << 49;
     if (b.Lo == 0) ++b.Hi;
   }
-  return std::bit_cast<TQuad>(b);
+  return BitCast<TQuad>(b);
 }
 
 constexpr int SignOf(TQuad X) {
@@ -145,6 +150,18 @@ int SqrtErrorSign(TQuad A, TQuad R);
 // 64 bits are exact in both formats, and to float, double or an integer
 // round (or truncate) the same 64-bit value once, as x87 does.
 class TSoftExtended {
+  struct Exact {};
+  constexpr TSoftExtended(Exact, TQuad X) : Value(X) {}
+
+  // A constant folded by the compiler settles a tie to even: no constant of
+  // the game's is a tie, and the exact remainders need the run-time library.
+  template <typename ErrorSign>
+  static constexpr TSoftExtended Rounded(TQuad X, ErrorSign Sign) {
+    int above = 0;
+    if (!std::is_constant_evaluated() && extended_detail::IsTie(X)) above = Sign();
+    return TSoftExtended(Exact{}, extended_detail::RoundTo64(X, above));
+  }
+
  public:
   constexpr TSoftExtended() = default;
   template <typename T>
@@ -195,18 +212,6 @@ class TSoftExtended {
   friend constexpr bool operator>=(TSoftExtended A, TSoftExtended B) { return A.Value >= B.Value; }
 
  private:
-  struct Exact {};
-  constexpr TSoftExtended(Exact, TQuad X) : Value(X) {}
-
-  // A constant folded by the compiler settles a tie to even: no constant of
-  // the game's is a tie, and the exact remainders need the run-time library.
-  template <typename ErrorSign>
-  static constexpr TSoftExtended Rounded(TQuad X, ErrorSign Sign) {
-    int above = 0;
-    if (!std::is_constant_evaluated() && extended_detail::IsTie(X)) above = Sign();
-    return TSoftExtended(Exact{}, extended_detail::RoundTo64(X, above));
-  }
-
   TQuad Value = 0;
 };
 
@@ -225,9 +230,9 @@ void SinCos(Extended X, Extended& S, Extended& C);
 
 // The magnitude, the sign bit cleared (a negative zero gives +0, as fabs does).
 inline Extended Fabs(Extended X) {
-  auto b = std::bit_cast<extended_detail::TQuadBits>(X.Quad());
+  auto b = extended_detail::BitCast<extended_detail::TQuadBits>(X.Quad());
   b.Hi &= ~(uint64_t{1} << 63);
-  return Extended::FromQuad(std::bit_cast<TQuad>(b));
+  return Extended::FromQuad(BitCast<TQuad>(b));
 }
 
 #endif

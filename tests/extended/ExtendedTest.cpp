@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/system/Extended.h"
+#include "platform/system/MathPack.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64, "the reference is x87");
 static_assert(!std::is_same_v<platform::Extended, long double>, "built with the emulation");
@@ -317,6 +318,19 @@ TEST(SoftExtendedTest, FunctionsOnManyOperandsAreWithinAUnitOfX87) {
   }
 }
 
+// The rotation table is made with sine and cosine, then rounded to single:
+// a unit in the last extended place must not show in it.
+TEST(SoftExtendedTest, TheRotationTableComesOutTheSame) {
+  const long double pi = 3.141592653589793238462643383279502884L;
+  for (int i = 0; i < 4096; ++i) {
+    const Extended soft = Extended(static_cast<float>(i)) * platform::Pi / 2048.0L;
+    const long double hard = static_cast<long double>(static_cast<float>(i)) * pi / 2048.0L;
+    ASSERT_TRUE(Same(soft, hard)) << i;
+    EXPECT_EQ(static_cast<float>(platform::Sin(soft)), static_cast<float>(std::sin(hard))) << i;
+    EXPECT_EQ(static_cast<float>(platform::Cos(soft)), static_cast<float>(std::cos(hard))) << i;
+  }
+}
+
 TEST(SoftExtendedTest, ConstantsFoldedByTheCompilerMatchX87) {
   constexpr Extended pi = 3.141592653589793238462643383279502884L;
   constexpr Extended quarter = pi / 4;
@@ -326,6 +340,7 @@ TEST(SoftExtendedTest, ConstantsFoldedByTheCompilerMatchX87) {
   EXPECT_TRUE(Same(quarter, 3.141592653589793238462643383279502884L / 4));
   EXPECT_TRUE(Same(step, 2 * 3.141592653589793238462643383279502884L / 4096));
   EXPECT_TRUE(Same(small, 0.008L));
+  EXPECT_TRUE(Same(platform::TwoPi, 2 * 3.141592653589793238462643383279502884L));
 }
 
 }  // namespace
