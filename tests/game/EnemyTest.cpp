@@ -168,7 +168,7 @@ TEST_F(EnemyTest, GunshipFromAfarDashesStraightInAndNeverFires) {
     drift = static_cast<float>(drift * 0.95L);
     ASSERT_NEAR(ship.Position.X, x, 1e-2);
     ASSERT_NEAR(ship.Position.Y, 0, 1e-3);
-    EXPECT_NEAR(ship.Heading, Pi, 1e-6);
+    EXPECT_NEAR(static_cast<double>(ship.Heading), static_cast<double>(Pi), 1e-6);
     EXPECT_EQ(ship.Phase, 0);
     EXPECT_EQ(ship.AimState, 0);
   }
@@ -266,7 +266,7 @@ TEST_F(EnemyTest, CruiserTurnsOnlyWhenFarOrFacingTheFighter) {
   for (const TCase& c : cases) {
     TEnemy2& ship = Add2(c.Position, c.Heading);
     ship.Move();
-    EXPECT_NEAR(ship.Heading, c.Heading + c.Turn, 1e-9)
+    EXPECT_NEAR(static_cast<double>(ship.Heading), static_cast<double>(c.Heading + c.Turn), 1e-9)
         << c.Position.X << " " << static_cast<double>(c.Heading);
   }
 }
@@ -281,7 +281,7 @@ TEST_F(EnemyTest, CruiserFliesOnUntil1200PixelsAwayBeforeTurning) {
   }
   EXPECT_EQ(ship.LockTime, 0);
   ship.Move();
-  EXPECT_NEAR(ship.Heading, 0.008, 1e-9);
+  EXPECT_NEAR(static_cast<double>(ship.Heading), 0.008, 1e-9);
 }
 
 TEST_F(EnemyTest, CruiserFiresMirroredPairsEveryThirdFrame) {
@@ -300,11 +300,14 @@ TEST_F(EnemyTest, CruiserFiresMirroredPairsEveryThirdFrame) {
     EXPECT_EQ(b.Power, 300);
     // Symmetric about the nose, at most 0.2 either way, from guns 15 pixels out.
     const platform::Extended l = (a.Angle - b.Angle) / 2;
-    EXPECT_LE(std::fabs(l), 0.2L + 1e-6L);
-    EXPECT_NEAR((a.Angle + b.Angle) / 2, ship.Heading, 1e-6);
+    EXPECT_LE(platform::Fabs(l), 0.2L + 1e-6L);
+    EXPECT_NEAR(static_cast<double>((a.Angle + b.Angle) / 2), static_cast<double>(ship.Heading),
+                1e-6);
     const platform::Extended midX = (a.Position.X + b.Position.X) / 2 - ship.Position.X;
     const platform::Extended midY = (a.Position.Y + b.Position.Y) / 2 - ship.Position.Y;
-    EXPECT_NEAR(midX * std::sin(ship.Heading) - midY * std::cos(ship.Heading), 0, 1e-3);
+    EXPECT_NEAR(static_cast<double>(midX * platform::Sin(ship.Heading) -
+                                    midY * platform::Cos(ship.Heading)),
+                0, 1e-3);
     EXPECT_NEAR(std::hypot(a.Position.X - ship.Position.X, a.Position.Y - ship.Position.Y), 15,
                 1e-3);
   }

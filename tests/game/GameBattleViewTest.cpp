@@ -210,10 +210,12 @@ TEST(GameBattleStarsTest, StarsFallInTwoLayersWrapAndTurnClockwise) {
     for (int i = 0; i < game::TBG::StarCount; ++i) {
       const platform::Extended speed = i % 2 == 0 ? 20 : 10;
       platform::Extended dx = bg.Stars[i].X - before[i].X, dy = bg.Stars[i].Y - before[i].Y;
-      if (std::abs(dx) > 100) dx += dx < 0 ? 980 : -980, ++wrapped;
-      if (std::abs(dy) > 100) dy += dy < 0 ? 740 : -740, ++wrapped;
-      EXPECT_NEAR(dx, std::cos(phi) * speed, 1e-3) << i;
-      EXPECT_NEAR(dy, std::sin(phi) * speed, 1e-3) << i;
+      if (platform::Fabs(dx) > 100) dx += dx < 0 ? 980 : -980, ++wrapped;
+      if (platform::Fabs(dy) > 100) dy += dy < 0 ? 740 : -740, ++wrapped;
+      EXPECT_NEAR(static_cast<double>(dx), static_cast<double>(platform::Cos(phi) * speed), 1e-3)
+          << i;
+      EXPECT_NEAR(static_cast<double>(dy), static_cast<double>(platform::Sin(phi) * speed), 1e-3)
+          << i;
       EXPECT_GE(bg.Stars[i].X, -490);
       EXPECT_LE(bg.Stars[i].X, 489);
       EXPECT_GE(bg.Stars[i].Y, -370);

@@ -48,8 +48,8 @@ TEST(GameTitleTest, StarsDriftTwentyPixelsAFrameAndWrap) {
   const platform::Extended a = Title(game).Clock->Count * platform::TwoPi / 4000;
   game.Frame();
   for (int i = 0; i < game::TGameTitle::StarCount; ++i) {
-    float x = static_cast<float>(before[i].X + std::cos(a) * 20);
-    float y = static_cast<float>(before[i].Y + std::sin(a) * 20);
+    float x = static_cast<float>(before[i].X + platform::Cos(a) * 20);
+    float y = static_cast<float>(before[i].Y + platform::Sin(a) * 20);
     if (x < -10)
       x += 660;
     else if (x > 649)

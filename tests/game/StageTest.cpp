@@ -26,8 +26,9 @@ constexpr platform::Extended Step = platform::TwoPi / 4096.0L;
 
 // How far apart two directions are, whatever turns lie between them.
 platform::Extended AngleGap(platform::Extended A, platform::Extended B) {
-  const platform::Extended d = std::fmod(std::fabs(A - B), platform::TwoPi);
-  return std::min(d, platform::TwoPi - d);
+  const long double d = std::fmod(static_cast<long double>(platform::Fabs(A - B)),
+                                  static_cast<long double>(platform::TwoPi));
+  return std::min<platform::Extended>(d, platform::TwoPi - d);
 }
 
 class StageTest : public ::testing::Test {

@@ -36,7 +36,7 @@ TEST(MathPackTest, AngleOfXYCoversEveryQuadrantAndTheAxes) {
 TEST(MathPackTest, AngleOfXYStaysInOneTurnAndPointsAlongTheVector) {
   for (int degree = 0; degree < 360; ++degree) {
     const platform::Extended angle = degree * Pi / 180;
-    const platform::Extended result = AngleOfXY(5 * std::cos(angle), 5 * std::sin(angle));
+    const platform::Extended result = AngleOfXY(5 * platform::Cos(angle), 5 * platform::Sin(angle));
     ASSERT_GE(result, 0.0L) << degree;
     ASSERT_LT(result, TwoPi) << degree;
     EXPECT_NEAR(static_cast<double>(result), static_cast<double>(angle), 1e-12) << degree;
@@ -101,9 +101,11 @@ TEST(MathPackTest, RotateByIndexMatchesTheTurnForEveryIndex) {
   for (int32_t index = 0; index < 4096; ++index) {
     const platform::Extended angle = index * TwoPi / 4096;
     const TVector2 r = RotateByIndex(v, index);
-    ASSERT_NEAR(r.X, static_cast<double>(v.X * std::cos(angle) - v.Y * std::sin(angle)), 1e-4)
+    ASSERT_NEAR(r.X, static_cast<double>(v.X * platform::Cos(angle) - v.Y * platform::Sin(angle)),
+                1e-4)
         << index;
-    ASSERT_NEAR(r.Y, static_cast<double>(v.X * std::sin(angle) + v.Y * std::cos(angle)), 1e-4)
+    ASSERT_NEAR(r.Y, static_cast<double>(v.X * platform::Sin(angle) + v.Y * platform::Cos(angle)),
+                1e-4)
         << index;
   }
 }
