@@ -102,9 +102,9 @@ TEST(UtilityTest, RandomHelpersDrawOneStepOf65536Each) {
     platform::Extended (*FromStep)(int32_t);
   };
   const Helper helpers[] = {
-      {engine::RandomUnit, [](int32_t k) { return k / 65536.0L; }},
-      {engine::RandomSigned, [](int32_t k) { return k / 32768.0L - 1; }},
-      {engine::RandomAngle, [](int32_t k) { return k * TwoPi / 65536; }},
+      {engine::RandomUnit, [](int32_t k) -> platform::Extended { return k / 65536.0L; }},
+      {engine::RandomSigned, [](int32_t k) -> platform::Extended { return k / 32768.0L - 1; }},
+      {engine::RandomAngle, [](int32_t k) -> platform::Extended { return k * TwoPi / 65536; }},
   };
   for (const auto& helper : helpers) {
     platform::SetRandSeed(555);

@@ -166,7 +166,7 @@ TEST_F(EnemyTest, GunshipFromAfarDashesStraightInAndNeverFires) {
     ship.Move();
     x += drift - 20;
     drift = static_cast<float>(drift * 0.95L);
-    ASSERT_NEAR(ship.Position.X, x, 1e-2);
+    ASSERT_NEAR(ship.Position.X, static_cast<double>(x), 1e-2);
     ASSERT_NEAR(ship.Position.Y, 0, 1e-3);
     EXPECT_NEAR(static_cast<double>(ship.Heading), static_cast<double>(Pi), 1e-6);
     EXPECT_EQ(ship.Phase, 0);

@@ -234,7 +234,7 @@ TEST_F(StageTest, ScriptAWaitsForAClearFieldBeforeEachRound) {
     ASSERT_EQ(Sizes(), (std::array<size_t, 3>{0, round, 0}));
     for (const auto& ship : Enemy().Enemies1) {
       const platform::Extended distance = std::hypot(ship->Position.X, ship->Position.Y);
-      EXPECT_NEAR(distance, 1980, 1) << "2000 out, after its first dash";
+      EXPECT_NEAR(static_cast<double>(distance), 1980, 1) << "2000 out, after its first dash";
     }
     const int32_t phase = Battle().LevelCounter.Count;
     Frames(3);
