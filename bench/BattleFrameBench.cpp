@@ -24,6 +24,7 @@
 #include "game/Main.h"
 #include "platform/system/Application.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Extended.h"
 #include "platform/system/MathPack.h"
 #include "platform/system/Random.h"
 
@@ -176,7 +177,9 @@ void BM_BarePairs(benchmark::State& State) {
         const float dx = sx[i] - ex[j];
         const float dy = sy[i] - ey[j];
         if constexpr (Exact) {
-          hits += static_cast<long double>(dx) * dx + static_cast<long double>(dy) * dy < 400.0L;
+          hits +=
+              static_cast<platform::Extended>(dx) * dx + static_cast<platform::Extended>(dy) * dy <
+              400.0L;
         } else {
           hits += dx * dx + dy * dy < 400.0f;
         }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/system/Extended.h"
+
 namespace engine {
 
 using platform::VectorDot;
@@ -20,33 +22,34 @@ TVector2 VectorNegate(TVector2 A) {
   return TVector2{-A.X, -A.Y};
 }
 
-long double VectorLengthSq(TVector2 A) {
-  return static_cast<long double>(A.X) * A.X + static_cast<long double>(A.Y) * A.Y;
+platform::Extended VectorLengthSq(TVector2 A) {
+  return static_cast<platform::Extended>(A.X) * A.X + static_cast<platform::Extended>(A.Y) * A.Y;
 }
 
-long double VectorAngle(TVector2 A) {
+platform::Extended VectorAngle(TVector2 A) {
   // Adding +0 turns a negative zero into +0: a negated (1, 0) still points
   // at pi rather than -pi, and (-0, 0) still gives 0.
-  return std::atan2(static_cast<long double>(A.Y) + 0.0L, static_cast<long double>(A.X) + 0.0L);
+  return platform::Atan2(static_cast<platform::Extended>(A.Y) + 0.0L,
+                         static_cast<platform::Extended>(A.X) + 0.0L);
 }
 
-TVector2 VectorRotate(TVector2 A, long double Angle) {
+TVector2 VectorRotate(TVector2 A, platform::Extended Angle) {
   // Both from one reduction of the angle, the same values as sinl and cosl
   // give (GCC makes this of the two calls anyway; other compilers do not).
-  long double s = 0;
-  long double c = 0;
-  sincosl(Angle, &s, &c);
+  platform::Extended s = 0;
+  platform::Extended c = 0;
+  platform::SinCos(Angle, s, c);
   return TVector2{static_cast<float>(A.X * c - A.Y * s), static_cast<float>(A.X * s + A.Y * c)};
 }
 
-long double DistanceToSegment(TVector2 A, TVector2 B, TVector2 P) {
+platform::Extended DistanceToSegment(TVector2 A, TVector2 B, TVector2 P) {
   if (A.X == B.X && A.Y == B.Y) {
     return VectorLength(VectorSub(A, P));
   }
   const TVector2 d = VectorSub(B, A);
   TVector2 v = VectorSub(P, A);
-  long double t = VectorDot(d, v);
-  const long double lengthSq = VectorLengthSq(d);
+  platform::Extended t = VectorDot(d, v);
+  const platform::Extended lengthSq = VectorLengthSq(d);
   if (t > lengthSq) {
     // Beyond B: measure from B instead, which makes t negative.
     v = VectorSub(B, P);
@@ -55,9 +58,9 @@ long double DistanceToSegment(TVector2 A, TVector2 B, TVector2 P) {
   if (t < 0.0L) {
     return VectorLength(v);
   }
-  const long double cross =
-      static_cast<long double>(v.X) * d.Y - static_cast<long double>(v.Y) * d.X;
-  return std::fabs(cross) / std::sqrt(lengthSq);
+  const platform::Extended cross =
+      static_cast<platform::Extended>(v.X) * d.Y - static_cast<platform::Extended>(v.Y) * d.X;
+  return platform::Fabs(cross) / platform::Sqrt(lengthSq);
 }
 
 }  // namespace engine

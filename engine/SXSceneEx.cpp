@@ -3,15 +3,17 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/system/Extended.h"
+
 namespace engine {
 
 namespace {
 
 struct TCorner {
-  long double X, Y;
+  platform::Extended X, Y;
 };
 
-TCorner Turn(TCorner C, long double Cos, long double Sin) {
+TCorner Turn(TCorner C, platform::Extended Cos, platform::Extended Sin) {
   return {C.X * Cos - C.Y * Sin, C.X * Sin + C.Y * Cos};
 }
 
@@ -53,9 +55,9 @@ void TSxSceneEx::DrawSprite(TDGTexture* Texture, TRect SrcRect, TVector2 Center,
   // The texture is read all the same (a freed one is caught here, seen or
   // not); the corners are worked out only for a picture somebody sees.
   if (!DGCarad.PictureSeen) return;
-  const long double w = SrcRect.Right - SrcRect.Left;
-  const long double h = SrcRect.Bottom - SrcRect.Top;
-  long double cx = Center.X, cy = Center.Y;
+  const platform::Extended w = SrcRect.Right - SrcRect.Left;
+  const platform::Extended h = SrcRect.Bottom - SrcRect.Top;
+  platform::Extended cx = Center.X, cy = Center.Y;
   TCorner c00, c10, c01, c11;
   if (ScaleX == 1 && ScaleY == 1 && Angle == 0) {
     c00 = {-cx, -cy};
@@ -63,7 +65,7 @@ void TSxSceneEx::DrawSprite(TDGTexture* Texture, TRect SrcRect, TVector2 Center,
     c10 = {c11.X, c00.Y};
     c01 = {c00.X, c11.Y};
   } else {
-    long double sx = ScaleX, sy = ScaleY, a = Angle;
+    platform::Extended sx = ScaleX, sy = ScaleY, a = Angle;
     if (sx < 0) {
       std::swap(uL, uR);
       cx = w - cx;
@@ -76,12 +78,12 @@ void TSxSceneEx::DrawSprite(TDGTexture* Texture, TRect SrcRect, TVector2 Center,
       sy = -sy;
       a = -a;
     }
-    const long double x0 = -cx * sx, y0 = -cy * sy;
-    const long double x1 = w * sx + x0, y1 = h * sy + y0;
+    const platform::Extended x0 = -cx * sx, y0 = -cy * sy;
+    const platform::Extended x1 = w * sx + x0, y1 = h * sy + y0;
     // In double: the corners end up as floats, and the picture comes out the
     // same to within a hair of a pixel at a fraction of the cost.
-    const long double cosA = std::cos(static_cast<double>(a));
-    const long double sinA = std::sin(static_cast<double>(a));
+    const platform::Extended cosA = std::cos(static_cast<double>(a));
+    const platform::Extended sinA = std::sin(static_cast<double>(a));
     c00 = Turn({x0, y0}, cosA, sinA);
     c10 = Turn({x1, y0}, cosA, sinA);
     c01 = Turn({x0, y1}, cosA, sinA);
@@ -100,11 +102,11 @@ void TSxSceneEx::DrawSprite(TDGTexture* Texture, TRect SrcRect, TVector2 Center,
 void TSxSceneEx::DrawBeam(TVector2 From, TVector2 To, float Width, int32_t Blend, uint32_t Color,
                           uint8_t Filter, bool Overlay, float Z) {
   if (!DGCarad.PictureSeen) return;
-  const long double dX = To.X - From.X, dY = To.Y - From.Y;
-  const long double L = std::sqrt(dX * dX + dY * dY);
-  const long double a = std::atan2(dY, dX);
-  const long double cosA = std::cos(a), sinA = std::sin(a);
-  const long double half = Width / 2.0L;
+  const platform::Extended dX = To.X - From.X, dY = To.Y - From.Y;
+  const platform::Extended L = platform::Sqrt(dX * dX + dY * dY);
+  const platform::Extended a = platform::Atan2(dY, dX);
+  const platform::Extended cosA = platform::Cos(a), sinA = platform::Sin(a);
+  const platform::Extended half = Width / 2.0L;
   PushPolygon({From,
                Z,
                {Vertex(Turn({0, -half}, cosA, sinA), Color, 0, 0),

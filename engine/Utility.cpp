@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/system/Extended.h"
 #include "platform/system/MathPack.h"
 #include "platform/system/Random.h"
 
@@ -12,11 +13,11 @@ namespace {
 
 constexpr int32_t RandomSteps = 65536;
 
-long double RandomStep() {
-  return static_cast<long double>(platform::Random(RandomSteps));
+platform::Extended RandomStep() {
+  return static_cast<platform::Extended>(platform::Random(RandomSteps));
 }
 
-long double WrapOnce(long double s) {
+platform::Extended WrapOnce(platform::Extended s) {
   if (s < 0.0L) {
     return s + platform::TwoPi;
   }
@@ -38,15 +39,15 @@ int32_t WrappingAdd(int32_t value, int32_t delta) {
 
 }  // namespace
 
-long double RandomUnit() {
+platform::Extended RandomUnit() {
   return RandomStep() / RandomSteps;
 }
 
-long double RandomSigned() {
+platform::Extended RandomSigned() {
   return RandomStep() / (RandomSteps / 2) - 1.0L;
 }
 
-long double RandomAngle() {
+platform::Extended RandomAngle() {
   return RandomStep() * platform::TwoPi / RandomSteps;
 }
 
@@ -59,15 +60,15 @@ void ApproachZero(int32_t& Value, int32_t Step) {
   }
 }
 
-long double AddAngle(long double A, long double B) {
+platform::Extended AddAngle(platform::Extended A, platform::Extended B) {
   return WrapOnce(A + B);
 }
 
-void IncAngle(long double& Angle, long double Delta) {
+void IncAngle(platform::Extended& Angle, platform::Extended Delta) {
   Angle = WrapOnce(Angle + Delta);
 }
 
-void DecAngle(long double& Angle, long double Delta) {
+void DecAngle(platform::Extended& Angle, platform::Extended Delta) {
   Angle = WrapOnce(Angle - Delta);
 }
 

@@ -3,22 +3,24 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/system/Extended.h"
+
 namespace engine {
 
 // Random values for effects and enemies; each draws exactly one Random(65536)
 // from the platform generator, so a seeded battle replays draw for draw.
-long double RandomUnit();    // [0, 1)
-long double RandomSigned();  // [-1, 1)
-long double RandomAngle();   // [0, 2 pi)
+platform::Extended RandomUnit();    // [0, 1)
+platform::Extended RandomSigned();  // [-1, 1)
+platform::Extended RandomAngle();   // [0, 2 pi)
 
 // Moves Value Step toward 0 and stops at 0.
 void ApproachZero(int32_t& Value, int32_t Step);
 
 // Headings are kept in [0, 2 pi) by one wrap: an input more than a turn
 // outside stays outside.
-long double AddAngle(long double A, long double B);
-void IncAngle(long double& Angle, long double Delta);
-void DecAngle(long double& Angle, long double Delta);
+platform::Extended AddAngle(platform::Extended A, platform::Extended B);
+void IncAngle(platform::Extended& Angle, platform::Extended Delta);
+void DecAngle(platform::Extended& Angle, platform::Extended Delta);
 
 // Value in decimal, padded with spaces in front to Width characters, or cut to
 // its last Width characters when longer (12345 at width 3 gives "345").

@@ -19,6 +19,7 @@
 #include "game/GameMain.h"
 #include "game/GameTitle.h"
 #include "platform/audio/KbgmPlayer.h"
+#include "platform/system/Extended.h"
 #include "platform/system/Fatal.h"
 
 namespace game {
@@ -39,8 +40,8 @@ constexpr int32_t Leave = 226;
 
 constexpr TVector2 HalfScreen{320, 240};
 // The sight within this squared distance of the fighter is looked at directly.
-constexpr long double NearSightSq = 10000.0L;
-constexpr long double CameraFollow = 0.2L;
+constexpr platform::Extended NearSightSq = 10000.0L;
+constexpr platform::Extended CameraFollow = 0.2L;
 
 constexpr uint32_t LevelColorEndless = 0xFFBFBFFF;
 constexpr uint32_t LevelColorScripted = 0xFFBFFFBF;
@@ -54,9 +55,9 @@ bool ScriptedLevel(int32_t Level) {
 // direction. The thresholds are the directions of the screen corners.
 TVector2 CameraTarget(TVector2 S) {
   if (engine::VectorLengthSq(S) <= NearSightSq) return S;
-  const long double theta = platform::AngleOfXY(S.X, S.Y);
-  const long double c = 200.0L * std::cos(theta);
-  const long double s = 200.0L * std::sin(theta);
+  const platform::Extended theta = platform::AngleOfXY(S.X, S.Y);
+  const platform::Extended c = 200.0L * platform::Cos(theta);
+  const platform::Extended s = 200.0L * platform::Sin(theta);
   if (theta > platform::AngleOfXY(320, -240)) return {160.0f, static_cast<float>(s)};
   if (theta > platform::AngleOfXY(-320, -240)) return {static_cast<float>(c), -120.0f};
   if (theta > platform::AngleOfXY(-320, 240)) return {-160.0f, static_cast<float>(s)};

@@ -6,6 +6,7 @@
 #include "engine/DGTextureList.h"
 #include "engine/SXSceneEx.h"
 #include "game/GameBattle.h"
+#include "platform/system/Extended.h"
 
 namespace game {
 
@@ -16,14 +17,15 @@ TBattleObject::TBattleObject(TGameBattle& ABattle)
       Scene(ABattle.Scene),
       PrintString(ABattle.PrintString) {}
 
-TShotObject::TShotObject(TVector2 APosition, long double AAngle, int32_t APower, uint32_t AColor)
+TShotObject::TShotObject(TVector2 APosition, platform::Extended AAngle, int32_t APower,
+                         uint32_t AColor)
     : Position(APosition), Angle(AAngle), Power(APower), Color(AColor) {}
 
-TEnemyObject::TEnemyObject(TEnemy& AOwner, TVector2 APosition, long double AHeading,
+TEnemyObject::TEnemyObject(TEnemy& AOwner, TVector2 APosition, platform::Extended AHeading,
                            int32_t AHitPoints)
     : Owner(AOwner), Position(APosition), Heading(AHeading), HitPoints(AHitPoints) {}
 
-TEffectObject::TEffectObject(TEffect& AOwner, TVector2 APosition, long double AAngle)
+TEffectObject::TEffectObject(TEffect& AOwner, TVector2 APosition, platform::Extended AAngle)
     : Owner(AOwner), Position(APosition), Angle(AAngle) {}
 
 TDataFiles BattleDataFiles() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/GameMainDefinitions.h"
+#include "platform/system/Extended.h"
 #include "platform/system/MathPack.h"
 
 namespace engine {
@@ -64,7 +65,7 @@ class TBattleObject {
 // spent and the manager frees it.
 class TShotObject {
  public:
-  TShotObject(TVector2 APosition, long double AAngle, int32_t APower, uint32_t AColor);
+  TShotObject(TVector2 APosition, platform::Extended AAngle, int32_t APower, uint32_t AColor);
   virtual ~TShotObject() = default;
   TShotObject(const TShotObject&) = delete;
   TShotObject& operator=(const TShotObject&) = delete;
@@ -77,8 +78,8 @@ class TShotObject {
   virtual void Cancel() = 0;
 
   TVector2 Position;
-  long double Angle;  // direction of travel and of drawing
-  int32_t Power;      // damage dealt on a hit
+  platform::Extended Angle;  // direction of travel and of drawing
+  int32_t Power;             // damage dealt on a hit
   uint32_t Color;
   bool Finished = false;
 };
@@ -87,7 +88,7 @@ class TShotObject {
 // destroyed and the manager frees it.
 class TEnemyObject {
  public:
-  TEnemyObject(TEnemy& AOwner, TVector2 APosition, long double AHeading, int32_t AHitPoints);
+  TEnemyObject(TEnemy& AOwner, TVector2 APosition, platform::Extended AHeading, int32_t AHitPoints);
   virtual ~TEnemyObject() = default;
   TEnemyObject(const TEnemyObject&) = delete;
   TEnemyObject& operator=(const TEnemyObject&) = delete;
@@ -97,13 +98,13 @@ class TEnemyObject {
   virtual void Damage(int32_t Amount) = 0;
 
   // How far, and to which side, the ship must turn to face the fighter: in -pi..pi.
-  long double BearingToFighter() const;
+  platform::Extended BearingToFighter() const;
   // The marker at the screen edge while the ship is off screen but near.
   void DrawRadar();
 
   TEnemy& Owner;
   TVector2 Position;
-  long double Heading;
+  platform::Extended Heading;
   uint8_t AimState = 0;  // 0 not aiming, 1 aiming or reloading, 2 firing
   int32_t HitPoints;
   bool Finished = false;
@@ -113,7 +114,7 @@ class TEnemyObject {
 // life is over and the manager frees it.
 class TEffectObject {
  public:
-  TEffectObject(TEffect& AOwner, TVector2 APosition, long double AAngle = 0.0L);
+  TEffectObject(TEffect& AOwner, TVector2 APosition, platform::Extended AAngle = 0.0L);
   virtual ~TEffectObject() = default;
   TEffectObject(const TEffectObject&) = delete;
   TEffectObject& operator=(const TEffectObject&) = delete;
@@ -123,7 +124,7 @@ class TEffectObject {
 
   TEffect& Owner;
   TVector2 Position;
-  long double Angle;
+  platform::Extended Angle;
   bool Finished = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/DGTextureList.h"
 #include "game/GameBattle.h"
+#include "platform/system/Extended.h"
 #include "platform/system/Random.h"
 
 namespace game {
@@ -14,7 +15,7 @@ namespace {
 // The field spans 980 x 740 around the fighter, more than the camera ever shows.
 constexpr float HalfWidth = 490;
 constexpr float HalfHeight = 370;
-constexpr long double StarSpeed = 20.0L;  // the near layer; the far one moves half as fast
+constexpr platform::Extended StarSpeed = 20.0L;  // the near layer; the far one moves half as fast
 constexpr uint32_t ClockPeriod = 100000;
 constexpr uint32_t StartClock = 25000;  // a quarter turn: the stars fall straight down
 
@@ -48,9 +49,10 @@ void TBG::Start() {
 }
 
 void TBG::Move() {
-  const long double phi = static_cast<long double>(Clock.Count) / ClockPeriod * platform::TwoPi;
-  const long double dx = std::cos(phi) * StarSpeed;
-  const long double dy = std::sin(phi) * StarSpeed;
+  const platform::Extended phi =
+      static_cast<platform::Extended>(Clock.Count) / ClockPeriod * platform::TwoPi;
+  const platform::Extended dx = platform::Cos(phi) * StarSpeed;
+  const platform::Extended dy = platform::Sin(phi) * StarSpeed;
   for (int i = 0; i < StarCount; ++i) {
     const int layer = i % 2 + 1;
     TVector2& star = Stars[i];

@@ -5,6 +5,7 @@
 #include "engine/Utility.h"
 #include "game/GameBattle.h"
 #include "game/GameBattle_Fighter.h"
+#include "platform/system/Extended.h"
 #include "platform/system/Random.h"
 
 namespace game {
@@ -23,7 +24,8 @@ void FollowWorld(TEffectObject& Effect) {
 }
 
 void DrawEffectCell(TEffectObject& Effect, const char* Name, int32_t Number, uint32_t Color,
-                    long double ScaleX, long double ScaleY, long double Angle) {
+                    platform::Extended ScaleX, platform::Extended ScaleY,
+                    platform::Extended Angle) {
   TEffect& owner = Effect.Owner;
   owner.Cells.DrawCell(Name, Number, platform::VectorSub(Effect.Position, owner.Battle.Camera),
                        draw::BlendAdd, Color, static_cast<float>(ScaleX),
@@ -70,27 +72,29 @@ void TEffect::Draw() {
   DrawObjects(Effects);
 }
 
-void TEffect::AddBall(TVector2 Position, TVector2 Velocity, long double Scale, uint32_t Color) {
+void TEffect::AddBall(TVector2 Position, TVector2 Velocity, platform::Extended Scale,
+                      uint32_t Color) {
   Effects.push_back(std::make_unique<TBall>(*this, Position, Velocity, Scale, Color));
 }
 
-void TEffect::AddBomb(TVector2 Position, TVector2 Velocity, long double Scale) {
+void TEffect::AddBomb(TVector2 Position, TVector2 Velocity, platform::Extended Scale) {
   auto bomb = std::make_unique<TBomb>(*this, Position, Velocity, Scale);
   bomb->Angle = platform::Random(65536) / 65536.0L * platform::TwoPi;
   Effects.push_back(std::move(bomb));
 }
 
-void TEffect::AddRing(int32_t Cell, TVector2 Position, long double GrowX, long double GrowY,
-                      long double Angle, uint32_t Color, int32_t Life) {
+void TEffect::AddRing(int32_t Cell, TVector2 Position, platform::Extended GrowX,
+                      platform::Extended GrowY, platform::Extended Angle, uint32_t Color,
+                      int32_t Life) {
   Effects.push_back(std::make_unique<TRing>(*this, Cell, Position, GrowX, GrowY, Angle,
                                             Color & 0x00FFFFFF, Life));
 }
 
-void TEffect::AddShotMark(TVector2 Position, uint32_t Color, long double Angle) {
+void TEffect::AddShotMark(TVector2 Position, uint32_t Color, platform::Extended Angle) {
   Effects.push_back(std::make_unique<TShotMark>(*this, Position, Color, Angle));
 }
 
-TBall::TBall(TEffect& AOwner, TVector2 APosition, TVector2 AVelocity, long double AScale,
+TBall::TBall(TEffect& AOwner, TVector2 APosition, TVector2 AVelocity, platform::Extended AScale,
              uint32_t AColor)
     : TEffectObject(AOwner, APosition), Velocity(AVelocity), Scale(AScale), Color(AColor) {}
 
@@ -103,11 +107,11 @@ void TBall::Move() {
 
 void TBall::Draw() {
   // Shrinks linearly from its full scale.
-  const long double scale = (1 - static_cast<long double>(Count) / BallLife) * Scale;
+  const platform::Extended scale = (1 - static_cast<platform::Extended>(Count) / BallLife) * Scale;
   DrawEffectCell(*this, "Ball", 0, Color, scale, scale, 0);
 }
 
-TBomb::TBomb(TEffect& AOwner, TVector2 APosition, TVector2 AVelocity, long double AScale)
+TBomb::TBomb(TEffect& AOwner, TVector2 APosition, TVector2 AVelocity, platform::Extended AScale)
     : TEffectObject(AOwner, APosition), Velocity(AVelocity), Scale(AScale) {}
 
 void TBomb::Move() {
@@ -122,8 +126,9 @@ void TBomb::Draw() {
   DrawEffectCell(*this, "Bomb", Count / 2, BombColor, Scale, Scale, Angle);
 }
 
-TRing::TRing(TEffect& AOwner, int32_t ACell, TVector2 APosition, long double AGrowX,
-             long double AGrowY, long double ARingAngle, uint32_t AColor, int32_t ALife)
+TRing::TRing(TEffect& AOwner, int32_t ACell, TVector2 APosition, platform::Extended AGrowX,
+             platform::Extended AGrowY, platform::Extended ARingAngle, uint32_t AColor,
+             int32_t ALife)
     : TEffectObject(AOwner, APosition),
       Cell(ACell),
       GrowX(AGrowX),
@@ -145,7 +150,8 @@ void TRing::Draw() {
                  RingAngle);
 }
 
-TShotMark::TShotMark(TEffect& AOwner, TVector2 APosition, uint32_t AColor, long double AAngle)
+TShotMark::TShotMark(TEffect& AOwner, TVector2 APosition, uint32_t AColor,
+                     platform::Extended AAngle)
     : TEffectObject(AOwner, APosition, AAngle), Color(AColor) {}
 
 void TShotMark::Move() {

@@ -11,6 +11,7 @@
 #include "game/GameBattle_Effect.h"
 #include "game/GameBattle_Fighter.h"
 #include "game/GameBattle_Shot.h"
+#include "platform/system/Extended.h"
 #include "platform/system/MathPack.h"
 #include "platform/system/Random.h"
 
@@ -19,9 +20,9 @@ namespace game {
 namespace {
 
 // Ships this far away or more show no marker at the screen edge.
-constexpr long double RadarRange = 2000;
+constexpr platform::Extended RadarRange = 2000;
 // A cruiser fires within 1200 pixels and turns freely beyond them.
-constexpr long double CruiserRangeSq = 1440000;
+constexpr platform::Extended CruiserRangeSq = 1440000;
 
 // Blue while it is not aiming, yellow while it aims or reloads, red as it fires.
 uint32_t RadarColor(uint8_t AimState) {
@@ -37,8 +38,8 @@ uint32_t RadarColor(uint8_t AimState) {
 
 // Cruising speed over the 800-frame cycle: full, easing down to half, half,
 // then easing back up.
-long double CycleSpeed(const engine::TCounter& Cycle, long double Base) {
-  const auto t = static_cast<long double>(Cycle.Count);
+platform::Extended CycleSpeed(const engine::TCounter& Cycle, platform::Extended Base) {
+  const auto t = static_cast<platform::Extended>(Cycle.Count);
   if (t < 350) return Base;
   if (t < 450) return (1 - (t - 350) / 200) * Base;
   if (t < 700) return Base / 2;
@@ -46,8 +47,8 @@ long double CycleSpeed(const engine::TCounter& Cycle, long double Base) {
 }
 
 // Turns the ship Rate toward the fighter; the bearing before the turn.
-long double SteerToFighter(TEnemyObject& Ship, long double Rate) {
-  const long double b = Ship.BearingToFighter();
+platform::Extended SteerToFighter(TEnemyObject& Ship, platform::Extended Rate) {
+  const platform::Extended b = Ship.BearingToFighter();
   if (b >= 0) {
     engine::IncAngle(Ship.Heading, Rate);
   } else {
@@ -77,8 +78,8 @@ void PlaySound(const TEnemyObject& Ship, int32_t Index) {
 
 // A white ring of random proportions and angle where the ship blew up.
 void AddDebrisRing(TEnemyObject& Ship) {
-  const long double growX = platform::Random(5) / 10.0L + 0.5L;
-  const long double growY = platform::Random(5) / 10.0L + 0.5L;
+  const platform::Extended growX = platform::Random(5) / 10.0L + 0.5L;
+  const platform::Extended growY = platform::Random(5) / 10.0L + 0.5L;
   Ship.Owner.Battle.Effect->AddRing(0, Ship.Position, growX, growY, engine::RandomAngle(), 0xFFFFFF,
                                     20);
 }
@@ -136,7 +137,7 @@ void TEnemy::Draw() {
   DrawObjects(Enemies2);
 }
 
-void TEnemy::AddEnemy(int32_t Kind, TVector2 Position, long double Heading) {
+void TEnemy::AddEnemy(int32_t Kind, TVector2 Position, platform::Extended Heading) {
   switch (Kind) {
     case 0:
       Enemies0.push_back(std::make_unique<TEnemy0>(*this, Position, Heading));
@@ -159,8 +160,8 @@ int32_t TEnemy::Count() const {
 // ---------------------------------------------------------------------------
 // What every kind shares
 
-long double TEnemyObject::BearingToFighter() const {
-  long double b = platform::AngleOfXY(-Position.X, -Position.Y) - Heading;
+platform::Extended TEnemyObject::BearingToFighter() const {
+  platform::Extended b = platform::AngleOfXY(-Position.X, -Position.Y) - Heading;
   if (b > platform::Pi) {
     b -= platform::TwoPi;
   } else if (b < -platform::Pi) {
@@ -172,14 +173,14 @@ long double TEnemyObject::BearingToFighter() const {
 void TEnemyObject::DrawRadar() {
   const TVector2 camera = Owner.Battle.Camera;
   const TVector2 screen = platform::VectorSub(Position, camera);
-  const long double dist = platform::VectorLength(Position);
+  const platform::Extended dist = platform::VectorLength(Position);
   if (dist >= RadarRange) return;
   const auto scale = static_cast<float>((RadarRange - dist) / RadarRange);
   const uint32_t color = RadarColor(AimState);
-  const long double x = Position.X;
-  const long double y = Position.Y;
+  const platform::Extended x = Position.X;
+  const platform::Extended y = Position.Y;
   // The marker's angle is worked out only for a ship that gets one.
-  auto mark = [&](long double MarkX, long double MarkY) {
+  auto mark = [&](platform::Extended MarkX, platform::Extended MarkY) {
     const auto angle = static_cast<float>(platform::AngleOfXY(Position.X, Position.Y));
     Owner.Cells.DrawCell("Radar", 0, {static_cast<float>(MarkX), static_cast<float>(MarkY)},
                          draw::BlendAlpha, color, scale, scale, angle, draw::FilterDefault, true,
@@ -188,19 +189,19 @@ void TEnemyObject::DrawRadar() {
   // Where the line from the fighter through the ship leaves the screen; near
   // a corner both of its edges may take a marker.
   if (screen.X < 0) {
-    const long double edgeY = y / x * camera.X - camera.Y;
+    const platform::Extended edgeY = y / x * camera.X - camera.Y;
     if (edgeY >= 0 && edgeY <= 479) mark(0, edgeY);
   }
   if (screen.X > 639) {
-    const long double edgeY = y / x * (camera.X + 640.0L) - camera.Y;
+    const platform::Extended edgeY = y / x * (camera.X + 640.0L) - camera.Y;
     if (edgeY >= 0 && edgeY <= 479) mark(639, edgeY);
   }
   if (screen.Y < 0) {
-    const long double edgeX = x / y * camera.Y - camera.X;
+    const platform::Extended edgeX = x / y * camera.Y - camera.X;
     if (edgeX >= 0 && edgeX <= 639) mark(edgeX, 0);
   }
   if (screen.Y > 479) {
-    const long double edgeX = x / y * (camera.Y + 480.0L) - camera.X;
+    const platform::Extended edgeX = x / y * (camera.Y + 480.0L) - camera.X;
     if (edgeX >= 0 && edgeX <= 639) mark(edgeX, 479);
   }
 }
@@ -208,15 +209,15 @@ void TEnemyObject::DrawRadar() {
 // ---------------------------------------------------------------------------
 // Kind 0: the fast fighter
 
-TEnemy0::TEnemy0(TEnemy& AOwner, TVector2 APosition, long double AHeading)
+TEnemy0::TEnemy0(TEnemy& AOwner, TVector2 APosition, platform::Extended AHeading)
     : TEnemyObject(AOwner, APosition, AHeading, 3000) {}
 
 void TEnemy0::Move() {
   if (Finished) return;
-  const long double b = SteerToFighter(*this, 0.01L);
+  const platform::Extended b = SteerToFighter(*this, 0.01L);
   Speed = CycleSpeed(SpeedCycle, 6);
   // Staying on target builds up speed; looking away wears it off again.
-  if (std::fabs(b) >= 0.08L) {
+  if (platform::Fabs(b) >= 0.08L) {
     engine::ApproachZero(LockTime, 1);
   } else if (LockTime < 1000) {
     ++LockTime;
@@ -228,8 +229,8 @@ void TEnemy0::Move() {
   ControlFire(b);
 }
 
-void TEnemy0::ControlFire(long double Bearing) {
-  if (std::fabs(Bearing) > 0.08L) {
+void TEnemy0::ControlFire(platform::Extended Bearing) {
+  if (platform::Fabs(Bearing) > 0.08L) {
     AimState = 0;
     FireTimer.Count = 60;
   } else if (FireTimer.Count != 0 || engine::VectorLengthSq(Position) >= 1000000) {
@@ -237,7 +238,7 @@ void TEnemy0::ControlFire(long double Bearing) {
     FireTimer.Step();
   } else {
     AimState = 2;
-    const long double spread = platform::Random(4096) * 0.02L * platform::TwoPi / 4096;
+    const platform::Extended spread = platform::Random(4096) * 0.02L * platform::TwoPi / 4096;
     Owner.Battle.EnemyShot->AddNormalShot(Position, 0xFFFFFF00,
                                           static_cast<float>(Heading - 0.01L + spread), 20, 300);
     PlaySound(*this, 0);
@@ -264,12 +265,12 @@ void TEnemy0::Damage(int32_t Amount) {
 // ---------------------------------------------------------------------------
 // Kind 1: the gunship
 
-TEnemy1::TEnemy1(TEnemy& AOwner, TVector2 APosition, long double AHeading)
+TEnemy1::TEnemy1(TEnemy& AOwner, TVector2 APosition, platform::Extended AHeading)
     : TEnemyObject(AOwner, APosition, AHeading, 4000) {}
 
 void TEnemy1::Move() {
   if (Finished) return;
-  const long double b = SteerToFighter(*this, 0.01L);
+  const platform::Extended b = SteerToFighter(*this, 0.01L);
   engine::VectorAddTo(Position, Drift);
   Drift = {static_cast<float>(Drift.X * 0.95L), static_cast<float>(Drift.Y * 0.95L)};
   if (Phase == 0) {
@@ -288,13 +289,13 @@ void TEnemy1::Move() {
   MoveWithWorld(*this);
 }
 
-void TEnemy1::Decide(long double Bearing) {
+void TEnemy1::Decide(platform::Extended Bearing) {
   AimState = 0;
   if (engine::VectorLengthSq(Position) > 1000000) {
     // Too far to fight: rush straight at the fighter.
     Heading = engine::AddAngle(engine::VectorAngle(Position), platform::Pi);
     engine::VectorAddTo(Position, engine::VectorRotate({20, 0}, Heading));
-  } else if (std::fabs(Bearing) > platform::Pi / 6) {
+  } else if (platform::Fabs(Bearing) > platform::Pi / 6) {
     Drift = platform::RotateByIndex({20, 0}, platform::Random(4096));
     Phase = 1;
   } else {
@@ -352,18 +353,18 @@ void TEnemy1::Damage(int32_t Amount) {
 // ---------------------------------------------------------------------------
 // Kind 2: the cruiser
 
-TEnemy2::TEnemy2(TEnemy& AOwner, TVector2 APosition, long double AHeading)
+TEnemy2::TEnemy2(TEnemy& AOwner, TVector2 APosition, platform::Extended AHeading)
     : TEnemyObject(AOwner, APosition, AHeading, 20000) {}
 
 void TEnemy2::Move() {
   if (Finished) return;
-  const long double d = engine::VectorLengthSq(Position);
-  const long double b = BearingToFighter();
+  const platform::Extended d = engine::VectorLengthSq(Position);
+  const platform::Extended b = BearingToFighter();
   // A cruiser that has overshot flies on until it has room to come about.
-  if (d >= CruiserRangeSq || std::fabs(b) <= platform::Pi / 2) SteerToFighter(*this, 0.008L);
+  if (d >= CruiserRangeSq || platform::Fabs(b) <= platform::Pi / 2) SteerToFighter(*this, 0.008L);
   Speed = CycleSpeed(SpeedCycle, 4);
-  if (std::fabs(b) < platform::Pi / 2 && LockTime < 500) ++LockTime;
-  if (std::fabs(b) >= platform::Pi / 2) engine::ApproachZero(LockTime, 1);
+  if (platform::Fabs(b) < platform::Pi / 2 && LockTime < 500) ++LockTime;
+  if (platform::Fabs(b) >= platform::Pi / 2) engine::ApproachZero(LockTime, 1);
   SpeedCycle.Step();
   const auto step = static_cast<float>((LockTime / 300.0L + 1) * Speed);
   engine::VectorAddTo(Position, engine::VectorRotate({step, 0}, Heading));
@@ -381,8 +382,8 @@ void TEnemy2::AddExhaust() {
   Owner.Battle.Effect->AddBall(Position, velocity, s / 10.0L + 0.1L, 0xAF7F7FFF);
 }
 
-void TEnemy2::ControlFire(long double Bearing) {
-  if (std::fabs(Bearing) > 0.3L) {
+void TEnemy2::ControlFire(platform::Extended Bearing) {
+  if (platform::Fabs(Bearing) > 0.3L) {
     AimState = 0;
     FireTimer.Count = 60;
   } else if (FireTimer.Count != 0 || engine::VectorLengthSq(Position) >= CruiserRangeSq) {
@@ -390,7 +391,7 @@ void TEnemy2::ControlFire(long double Bearing) {
     FireTimer.Step();
   } else {
     AimState = 2;
-    const long double l = 0.2L - platform::Random(65536) * 0.4L / 65536;
+    const platform::Extended l = 0.2L - platform::Random(65536) * 0.4L / 65536;
     FireBolt(l);
     FireBolt(-l);
     PlaySound(*this, 3);
@@ -398,7 +399,7 @@ void TEnemy2::ControlFire(long double Bearing) {
   }
 }
 
-void TEnemy2::FireBolt(long double Spread) {
+void TEnemy2::FireBolt(platform::Extended Spread) {
   const TVector2 muzzle = platform::VectorAdd(
       Position, engine::VectorRotate({15, 0}, engine::AddAngle(5 * Spread, Heading)));
   Owner.Battle.EnemyShot->AddNormalShot(
@@ -419,8 +420,8 @@ void TEnemy2::Damage(int32_t Amount) {
   AddDebrisBombs(*this, 16, velocity, 30);
   AddDebrisRing(*this);
   AddDebrisRing(*this);
-  const long double growX = platform::Random(10) / 10.0L + 1;
-  const long double growY = platform::Random(10) / 10.0L + 1;
+  const platform::Extended growX = platform::Random(10) / 10.0L + 1;
+  const platform::Extended growY = platform::Random(10) / 10.0L + 1;
   Owner.Battle.Effect->AddRing(0, Position, growX, growY, engine::RandomAngle(), 0xFFFFFF, 30);
   PlaySound(*this, 6);
   Finished = true;

@@ -7,6 +7,7 @@
 #include "engine/SXSceneEx.h"
 #include "engine/Utility.h"
 #include "game/GameBattleDefinitions.h"
+#include "platform/system/Extended.h"
 
 namespace engine {
 class TDDSDWaveDataEx;
@@ -29,7 +30,7 @@ class TEnemy : public TBattleObject {
   void Draw() override;
 
   // Kind 0, 1 or 2; any other kind adds nothing.
-  void AddEnemy(int32_t Kind, TVector2 Position, long double Heading);
+  void AddEnemy(int32_t Kind, TVector2 Position, platform::Extended Heading);
   // Enemies held in the three lists, destroyed ones included until the next Move.
   int32_t Count() const;
 
@@ -43,7 +44,7 @@ class TEnemy : public TBattleObject {
 // A fast fighter that closes in and sprays bolts while it points at the player.
 class TEnemy0 : public TEnemyObject {
  public:
-  TEnemy0(TEnemy& AOwner, TVector2 APosition, long double AHeading);
+  TEnemy0(TEnemy& AOwner, TVector2 APosition, platform::Extended AHeading);
 
   void Move() override;
   void Draw() override;
@@ -51,18 +52,18 @@ class TEnemy0 : public TEnemyObject {
 
   engine::TCounter SpeedCycle{800};
   engine::TReduceCounter FireTimer;
-  long double Speed = 0.0L;
+  platform::Extended Speed = 0.0L;
   int32_t LockTime = 0;
 
  private:
   // Bolts every fourth frame while it points at the fighter from close enough.
-  void ControlFire(long double Bearing);
+  void ControlFire(platform::Extended Bearing);
 };
 
 // A gunship that dashes in, drifts, charges and fires one power shot.
 class TEnemy1 : public TEnemyObject {
  public:
-  TEnemy1(TEnemy& AOwner, TVector2 APosition, long double AHeading);
+  TEnemy1(TEnemy& AOwner, TVector2 APosition, platform::Extended AHeading);
 
   void Move() override;
   void Draw() override;
@@ -73,7 +74,7 @@ class TEnemy1 : public TEnemyObject {
   TVector2 Drift{0, 0};
 
  private:
-  void Decide(long double Bearing);
+  void Decide(platform::Extended Bearing);
   void Charge();
   void FirePowerShot();
   TVector2 GunPosition() const;
@@ -82,7 +83,7 @@ class TEnemy1 : public TEnemyObject {
 // A large cruiser that fires twin bolts and trails exhaust.
 class TEnemy2 : public TEnemyObject {
  public:
-  TEnemy2(TEnemy& AOwner, TVector2 APosition, long double AHeading);
+  TEnemy2(TEnemy& AOwner, TVector2 APosition, platform::Extended AHeading);
 
   void Move() override;
   void Draw() override;
@@ -90,14 +91,14 @@ class TEnemy2 : public TEnemyObject {
 
   engine::TCounter SpeedCycle{800};
   engine::TReduceCounter FireTimer;
-  long double Speed = 0.0L;
+  platform::Extended Speed = 0.0L;
   int32_t LockTime = 0;
 
  private:
   void AddExhaust();
   // Mirrored pairs every third frame while the fighter is ahead and near.
-  void ControlFire(long double Bearing);
-  void FireBolt(long double Spread);
+  void ControlFire(platform::Extended Bearing);
+  void FireBolt(platform::Extended Spread);
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/GameBattle_Effect.h"
 #include "game/GameBattle_Shot.h"
 #include "game/GameBattle_Sight.h"
+#include "platform/system/Extended.h"
 #include "platform/system/MathPack.h"
 #include "platform/system/Random.h"
 
@@ -36,7 +37,7 @@ enum : std::size_t {
 
 constexpr int32_t Full = 10000;  // a full shield and a full bank
 constexpr float Speed = 6;
-constexpr long double NearSq = 10000.0L;  // the sight within 100 pixels
+constexpr platform::Extended NearSq = 10000.0L;  // the sight within 100 pixels
 
 constexpr int32_t ShieldGain = 50;
 constexpr int32_t ShieldGainImmune = 40;  // also what each such frame takes off the immunity
@@ -75,7 +76,7 @@ const TVector2 Nose{12, 0};
 // turns off the heading.
 struct TBolt {
   TVector2 Offset;
-  long double Turn;
+  platform::Extended Turn;
 };
 constexpr TBolt VolleyA[] = {
     {{6, 0}, 0}, {{4, -4}, 0}, {{4, 4}, 0}, {{-12, -16}, -0.1L}, {{-12, 16}, 0.1L}};
@@ -93,7 +94,7 @@ constexpr uint32_t ChargeGlowColors[] = {0xBFFF7F7F, 0xBFFFFF7F, 0xBF7F7FFF};
 constexpr uint32_t BarrierRGB[] = {0xFF7F7F, 0xFFFF7F, 0x7F7FFF};
 
 // The thrust ring lies across the direction of flight; k = DirY * 3 + DirX.
-long double ThrustRingAngle(int32_t K) {
+platform::Extended ThrustRingAngle(int32_t K) {
   switch (K < 0 ? -K : K) {
     case 2:
       return 3 * platform::Pi / 4;
@@ -181,11 +182,11 @@ void TFighter::Explode() {
   for (int i = 0; i < 10; ++i) {
     const auto vx = static_cast<float>(200 - platform::Random(400));
     const auto vy = static_cast<float>(200 - platform::Random(400));
-    const long double scale = platform::Random(5) + 1;
+    const platform::Extended scale = platform::Random(5) + 1;
     effect.AddBomb(Origin, {vx, vy}, scale);
-    const long double growX = platform::Random(20) / 10.0L;
-    const long double growY = platform::Random(20) / 10.0L;
-    const long double angle = platform::Random(65536) / 65536.0L * platform::TwoPi;
+    const platform::Extended growX = platform::Random(20) / 10.0L;
+    const platform::Extended growY = platform::Random(20) / 10.0L;
+    const platform::Extended angle = platform::Random(65536) / 65536.0L * platform::TwoPi;
     const int32_t life = platform::Random(40) + 20;
     effect.AddRing(0, Origin, growX, growY, angle, 0xFFFFFF, life);
   }
@@ -238,7 +239,7 @@ void TFighter::UpdateMovement() {
     if (std::fabs(Velocity.Y) < 0.1) Velocity.Y = 0;
     LastDirection = {0, 0};
   } else {
-    long double d = (dirX == 0 || dirY == 0) ? 1.0L : std::sqrt(2.0L);
+    platform::Extended d = (dirX == 0 || dirY == 0) ? 1.0L : platform::Sqrt(2.0L);
     if (WeaponState == 2) d *= 2;  // charging or holding the beam slows the ship
     Velocity = {static_cast<float>(dirX * Speed / d), static_cast<float>(dirY * Speed / d)};
     if (dirX != LastDirection.X || dirY != LastDirection.Y) {
@@ -250,7 +251,7 @@ void TFighter::UpdateMovement() {
 }
 
 void TFighter::MakeThrustRing() {
-  const long double angle = ThrustRingAngle(Battle.DirY * 3 + Battle.DirX);
+  const platform::Extended angle = ThrustRingAngle(Battle.DirY * 3 + Battle.DirX);
   Battle.Effect->AddRing(1, Origin, 0.09L, 0.45L, angle, ThrustColor, 10);
 }
 
@@ -319,7 +320,7 @@ void TFighter::UpdateNormalFire() {
   const auto volley = [this](const TBolt(&Bolts)[5]) {
     RestartSound(Sounds[SoundVolley]);
     for (const TBolt& bolt : Bolts) {
-      const long double angle = Heading + bolt.Turn;
+      const platform::Extended angle = Heading + bolt.Turn;
       Battle.Shot->AddNormalShot(engine::VectorRotate(bolt.Offset, angle), BoltColor,
                                  static_cast<float>(angle), BoltSpeed, BoltPower);
     }
@@ -342,7 +343,7 @@ void TFighter::UpdateBlaster() {
   // A charge particle every frame.
   const auto drift = static_cast<float>((Phase / 25.0L + 1) * 2);
   const TVector2 velocity = engine::VectorRotate({drift, 0}, engine::RandomAngle());
-  const long double scale = platform::Random(Phase) / 25.0L + 0.5L;
+  const platform::Extended scale = platform::Random(Phase) / 25.0L + 0.5L;
   Battle.Effect->AddBall(muzzle, velocity, scale, color);
 
   if (Phase == 0) {
@@ -441,11 +442,11 @@ void TFighter::DrawFireLights() {
 void TFighter::DrawCharge() {
   const TVector2 at = ToScreen(engine::VectorRotate(Muzzle, Heading));
   const uint32_t color = ChargeGlowColors[BankBand(Energy[static_cast<std::size_t>(ActiveBank)])];
-  const long double t = Phase / 25.0L;
+  const platform::Extended t = Phase / 25.0L;
   for (int i = 0; i < 2; ++i) {
-    const long double scaleX = (platform::Random(1000) / 100.0L + 0.5L) * t;
-    const long double scaleY = (platform::Random(1000) / 100.0L + 0.5L) * t;
-    const long double angle = platform::Random(256) * platform::Pi / 256;
+    const platform::Extended scaleX = (platform::Random(1000) / 100.0L + 0.5L) * t;
+    const platform::Extended scaleY = (platform::Random(1000) / 100.0L + 0.5L) * t;
+    const platform::Extended angle = platform::Random(256) * platform::Pi / 256;
     Cells.DrawCell("Ball", 0, at, draw::BlendAdd, color, static_cast<float>(scaleX),
                    static_cast<float>(scaleY), static_cast<float>(angle), draw::FilterDefault, true,
                    0);

@@ -6,6 +6,7 @@
 
 #include "engine/SXSceneEx.h"
 #include "game/GameBattleDefinitions.h"
+#include "platform/system/Extended.h"
 
 namespace engine {
 class TDDSDWaveDataEx;
@@ -43,7 +44,7 @@ class TFighter : public TBattleObject {
   bool BlasterAlive = false;    // written by the beam while it exists
   TBlaster* Blaster = nullptr;  // the beam of this blaster state; the shot manager owns it
   TVector2 Velocity{0, 0};
-  long double Heading = 0.0L;
+  platform::Extended Heading = 0.0L;
   uint8_t WeaponState = 0;  // 0 idle, 1 normal fire, 2 blaster, 3 barrier
   int32_t Shield = 0;
   int32_t ShieldDelay = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/system/Extended.h"
+
 namespace game {
 
 namespace {
@@ -90,7 +92,7 @@ void THitGrid::Place(const std::vector<TVector2>& Spots, std::size_t Count) {
   CellStart[0] = 0;
 }
 
-void THitGrid::Gather(TVector2 At, long double Reach, float Bound, std::size_t First,
+void THitGrid::Gather(TVector2 At, platform::Extended Reach, float Bound, std::size_t First,
                       std::vector<uint32_t>& Found) const {
   Found.clear();
   const double reach = static_cast<double>(Reach) + ReachMargin;

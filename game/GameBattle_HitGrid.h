@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/system/Extended.h"
 #include "platform/system/MathPack.h"
 
 namespace game {
@@ -31,7 +32,7 @@ class THitGrid {
   // within Reach of At on both axes and whose float squared distance from At
   // is below Bound (the pass's quick test). Any ship the pass's exact test
   // would accept is among them.
-  void Gather(TVector2 At, long double Reach, float Bound, std::size_t First,
+  void Gather(TVector2 At, platform::Extended Reach, float Bound, std::size_t First,
               std::vector<uint32_t>& Found) const;
 
  private:

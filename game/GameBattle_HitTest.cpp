@@ -14,6 +14,7 @@
 #include "game/GameBattle_Fighter.h"
 #include "game/GameBattle_HitGrid.h"
 #include "game/GameBattle_Shot.h"
+#include "platform/system/Extended.h"
 #include "platform/system/MathPack.h"
 
 namespace game {
@@ -22,41 +23,41 @@ namespace {
 
 // How far each kind of ship reaches out to meet a shot: bolts and the beam's
 // edge add it, power shots add it to their own reach.
-constexpr long double Reach0 = 20.0L;
-constexpr long double Reach1 = 21.0L;
-constexpr long double Reach2 = 25.0L;
-constexpr long double PowerShotReach = 45.0L;  // flying
-constexpr long double BlastReach = 200.0L;     // exploding
+constexpr platform::Extended Reach0 = 20.0L;
+constexpr platform::Extended Reach1 = 21.0L;
+constexpr platform::Extended Reach2 = 25.0L;
+constexpr platform::Extended PowerShotReach = 45.0L;  // flying
+constexpr platform::Extended BlastReach = 200.0L;     // exploding
 
 constexpr float BeamLength = 2000.0f;
 constexpr float SparkSpeed = 5.0f;
-constexpr long double SparkScale = 2.5L;
+constexpr platform::Extended SparkScale = 2.5L;
 constexpr uint32_t SparkAlphaMask = 0x3FFFFFFF;
 
 constexpr uint8_t BarrierState = 3;
 // The barrier turns back bolts within 100 pixels and power shots within 145.
-constexpr long double BarrierNormalSq = 10000.0L;
-constexpr long double BarrierPowerSq = 21025.0L;
+constexpr platform::Extended BarrierNormalSq = 10000.0L;
+constexpr platform::Extended BarrierPowerSq = 21025.0L;
 // Without it, bolts strike within 15, power shots within 60, their blast within 215.
-constexpr long double FighterNormalSq = 225.0L;
-constexpr long double FighterPowerSq = 3600.0L;
-constexpr long double FighterBlastSq = 46225.0L;
+constexpr platform::Extended FighterNormalSq = 225.0L;
+constexpr platform::Extended FighterPowerSq = 3600.0L;
+constexpr platform::Extended FighterBlastSq = 46225.0L;
 
 constexpr uint32_t ReflectedBoltColor = 0xFF00FFFF;
 constexpr uint32_t ReflectedPowerColor = 0xFF7FFFFF;
 constexpr float ReflectedBoltSpeed = 30.0f;
 constexpr float ReflectedPowerSpeed = 40.0f;
 
-long double DistanceSq(TVector2 A, TVector2 B) {
+platform::Extended DistanceSq(TVector2 A, TVector2 B) {
   return engine::VectorLengthSq(platform::VectorSub(A, B));
 }
 
 // The reach of a shot against a ship, read again for every pair: a power
 // shot whose Hit starts its blast meets the ships after it with the blast.
-long double ShotReach(const TNormalShot&, long double ShipReach) {
+platform::Extended ShotReach(const TNormalShot&, platform::Extended ShipReach) {
   return ShipReach;
 }
-long double ShotReach(const TPowerShot& Shot, long double ShipReach) {
+platform::Extended ShotReach(const TPowerShot& Shot, platform::Extended ShipReach) {
   return ShipReach + (Shot.BlastStage == 0 ? PowerShotReach : BlastReach);
 }
 
@@ -66,7 +67,7 @@ long double ShotReach(const TPowerShot& Shot, long double ShipReach) {
 // much over the reach goes on to the exact test.
 constexpr float QuickTestSlack = 1.0f + 1.0f / 65536.0f;
 
-float QuickBound(long double Reach) {
+float QuickBound(platform::Extended Reach) {
   return static_cast<float>(Reach * Reach) * QuickTestSlack;
 }
 
@@ -81,8 +82,8 @@ void CopySpots(const std::vector<std::unique_ptr<TEnemyKind>>& Enemies,
 
 // The exact test of a shot against a ship, and the hit when it passes.
 template <typename TShotKind, typename TEnemyKind>
-bool Strike(TShotKind& Shot, TEnemyKind& Enemy, long double ShipReach) {
-  const long double reach = ShotReach(Shot, ShipReach);
+bool Strike(TShotKind& Shot, TEnemyKind& Enemy, platform::Extended ShipReach) {
+  const platform::Extended reach = ShotReach(Shot, ShipReach);
   if (!(DistanceSq(Shot.Position, Enemy.Position) < reach * reach)) return false;
   Shot.Hit();
   Enemy.Damage(Shot.Power);
@@ -94,7 +95,7 @@ bool Strike(TShotKind& Shot, TEnemyKind& Enemy, long double ShipReach) {
 // again. The copied positions only pass over the far ones.
 template <typename TShotKind, typename TEnemyKind>
 void ShotAgainstAll(TShotKind& Shot, std::vector<std::unique_ptr<TEnemyKind>>& Enemies,
-                    long double ShipReach, std::vector<TVector2>& Spots) {
+                    platform::Extended ShipReach, std::vector<TVector2>& Spots) {
   const std::size_t enemyCount = Enemies.size();
   CopySpots(Enemies, Spots, enemyCount);
   TVector2 at = Shot.Position;
@@ -116,15 +117,16 @@ void ShotAgainstAll(TShotKind& Shot, std::vector<std::unique_ptr<TEnemyKind>>& E
 // afresh.
 template <typename TShotKind, typename TEnemyKind>
 void ShotAgainstNear(TShotKind& Shot, std::vector<std::unique_ptr<TEnemyKind>>& Enemies,
-                     long double ShipReach, const THitGrid& Grid, std::vector<uint32_t>& Found) {
+                     platform::Extended ShipReach, const THitGrid& Grid,
+                     std::vector<uint32_t>& Found) {
   TVector2 at = Shot.Position;
-  long double reach = ShotReach(Shot, ShipReach);
+  platform::Extended reach = ShotReach(Shot, ShipReach);
   Grid.Gather(at, reach, QuickBound(reach), 0, Found);
   std::size_t k = 0;
   while (k < Found.size()) {
     const uint32_t j = Found[k++];
     if (!Strike(Shot, *Enemies[j], ShipReach)) continue;
-    const long double now = ShotReach(Shot, ShipReach);
+    const platform::Extended now = ShotReach(Shot, ShipReach);
     if (Shot.Position.X == at.X && Shot.Position.Y == at.Y && now == reach) continue;
     at = Shot.Position;
     reach = now;
@@ -145,7 +147,7 @@ struct TPairing {
 template <typename TShotKind, typename TEnemyKind>
 void ShotsAgainst(std::vector<std::unique_ptr<TShotKind>>& Shots,
                   std::vector<std::unique_ptr<TEnemyKind>>& Enemies, int Kind,
-                  long double ShipReach, TPairing& Pairing) {
+                  platform::Extended ShipReach, TPairing& Pairing) {
   std::vector<TVector2>& spots = Pairing.Grids.Spots[Kind];
   THitGrid& grid = Pairing.Grids.Ships[Kind];
   const std::size_t shotCount = Shots.size();
@@ -172,9 +174,9 @@ TVector2 BeamTip(const TBlaster& Beam) {
 // The exact test of a beam against a ship, and the hit when it passes: a
 // struck ship throws a spark along the beam.
 template <typename TEnemyKind>
-bool BeamStrike(TBlaster& Beam, TVector2 Tip, TEnemyKind& Enemy, long double ShipReach,
+bool BeamStrike(TBlaster& Beam, TVector2 Tip, TEnemyKind& Enemy, platform::Extended ShipReach,
                 TEffect& Effect) {
-  const long double dist = engine::DistanceToSegment(Beam.Position, Tip, Enemy.Position);
+  const platform::Extended dist = engine::DistanceToSegment(Beam.Position, Tip, Enemy.Position);
   if (!(dist < Beam.Width / 2.0L + ShipReach)) return false;
   Beam.Hit();
   Enemy.Damage(Beam.Power);
@@ -189,7 +191,7 @@ bool BeamStrike(TBlaster& Beam, TVector2 Tip, TEnemyKind& Enemy, long double Shi
 // hundred-thousandth of them more.
 class TBeamBound {
  public:
-  TBeamBound(const TBlaster& Beam, TVector2 Tip, long double ShipReach)
+  TBeamBound(const TBlaster& Beam, TVector2 Tip, platform::Extended ShipReach)
       : AX(Beam.Position.X),
         AY(Beam.Position.Y),
         DX(static_cast<double>(Tip.X) - AX),
@@ -217,7 +219,8 @@ class TBeamBound {
 // One beam against the ships of a list in list order, the count taken now.
 template <typename TEnemyKind>
 void BeamAgainst(TBlaster& Beam, std::vector<std::unique_ptr<TEnemyKind>>& Enemies,
-                 long double ShipReach, TEffect& Effect, std::vector<TVector2>& Spots, bool Near) {
+                 platform::Extended ShipReach, TEffect& Effect, std::vector<TVector2>& Spots,
+                 bool Near) {
   const std::size_t enemyCount = Enemies.size();
   CopySpots(Enemies, Spots, enemyCount);
   TVector2 tip = BeamTip(Beam);
@@ -235,7 +238,7 @@ void BeamAgainst(TBlaster& Beam, std::vector<std::unique_ptr<TEnemyKind>>& Enemi
 template <typename TEnemyKind>
 void BeamsAgainst(std::vector<std::unique_ptr<TBlaster>>& Beams,
                   std::vector<std::unique_ptr<TEnemyKind>>& Enemies, int Kind,
-                  long double ShipReach, TEffect& Effect, TPairing& Pairing) {
+                  platform::Extended ShipReach, TEffect& Effect, TPairing& Pairing) {
   const std::size_t beamCount = Beams.size();
   for (std::size_t i = 0; i < beamCount; ++i) {
     if (!Beams[i]->Active) continue;
@@ -295,7 +298,7 @@ void StrikeFighter(TGameBattle& Battle) {
   const std::size_t ballCount = balls.size();
   for (std::size_t i = 0; i < ballCount; ++i) {
     TPowerShot& ball = *balls[i];
-    const long double reachSq = ball.BlastStage == 0 ? FighterPowerSq : FighterBlastSq;
+    const platform::Extended reachSq = ball.BlastStage == 0 ? FighterPowerSq : FighterBlastSq;
     if (engine::VectorLengthSq(ball.Position) >= reachSq) continue;
     ball.Hit();
     if (fighter.Invulnerability == 0) fighter.Damage(ball.Power);

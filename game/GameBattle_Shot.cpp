@@ -8,6 +8,7 @@
 #include "game/GameBattle.h"
 #include "game/GameBattle_Effect.h"
 #include "game/GameBattle_Fighter.h"
+#include "platform/system/Extended.h"
 #include "platform/system/Random.h"
 
 namespace game {
@@ -15,8 +16,8 @@ namespace game {
 namespace {
 
 // Shots beyond these squared distances from the fighter are gone for good.
-constexpr long double NormalRangeSq = 1000000.0L;  // 1000 pixels
-constexpr long double PowerRangeSq = 4000000.0L;   // 2000 pixels
+constexpr platform::Extended NormalRangeSq = 1000000.0L;  // 1000 pixels
+constexpr platform::Extended PowerRangeSq = 4000000.0L;   // 2000 pixels
 
 // Sounds of the manager, by index.
 constexpr std::size_t SoundHit = 0;
@@ -40,17 +41,17 @@ constexpr float SparkStep = 100;
 constexpr float SparkMaxX = 520;
 constexpr float SparkMaxY = 440;
 // The beam's texture is 64 pixels high.
-constexpr long double BeamTextureHeight = 64.0L;
+constexpr platform::Extended BeamTextureHeight = 64.0L;
 
 void DrawShotCell(TShot& Owner, const char* Name, TVector2 Position, uint32_t Color, float ScaleX,
-                  float ScaleY, long double Angle) {
+                  float ScaleY, platform::Extended Angle) {
   Owner.Cells.DrawCell(Name, 0, platform::VectorSub(Position, Owner.Battle.Camera), draw::BlendAdd,
                        Color, ScaleX, ScaleY, static_cast<float>(Angle), draw::FilterDefault, true,
                        0);
 }
 
 // Its own speed along its angle.
-TVector2 FlightStep(long double Speed, long double Angle) {
+TVector2 FlightStep(platform::Extended Speed, platform::Extended Angle) {
   return engine::VectorRotate({static_cast<float>(Speed), 0}, Angle);
 }
 
@@ -105,7 +106,7 @@ void TShot::AddNormalShot(TVector2 Position, uint32_t Color, float Angle, float 
 }
 
 void TShot::AddPowerShot(TVector2 Position, uint32_t Color, float Angle, float Speed, bool Homing,
-                         long double TurnRate, int32_t Power) {
+                         platform::Extended TurnRate, int32_t Power) {
   PowerShots.push_back(
       std::make_unique<TPowerShot>(*this, Position, Color, Angle, Speed, Homing, TurnRate, Power));
 }
@@ -117,8 +118,8 @@ TBlaster* TShot::AddBlaster(TVector2 Position, uint32_t Color, float Angle, floa
   return Blasters.back().get();
 }
 
-TNormalShot::TNormalShot(TShot& AOwner, TVector2 APosition, uint32_t AColor, long double AAngle,
-                         long double ASpeed, int32_t APower)
+TNormalShot::TNormalShot(TShot& AOwner, TVector2 APosition, uint32_t AColor,
+                         platform::Extended AAngle, platform::Extended ASpeed, int32_t APower)
     : TShotObject(APosition, AAngle, APower, AColor),
       Owner(AOwner),
       Speed(ASpeed),
@@ -152,8 +153,9 @@ void TNormalShot::Cancel() {
   Hit();
 }
 
-TPowerShot::TPowerShot(TShot& AOwner, TVector2 APosition, uint32_t AColor, long double AAngle,
-                       long double ASpeed, bool AHoming, long double ATurnRate, int32_t APower)
+TPowerShot::TPowerShot(TShot& AOwner, TVector2 APosition, uint32_t AColor,
+                       platform::Extended AAngle, platform::Extended ASpeed, bool AHoming,
+                       platform::Extended ATurnRate, int32_t APower)
     : TShotObject(APosition, AAngle, APower, AColor),
       Owner(AOwner),
       Speed(ASpeed),
@@ -175,7 +177,7 @@ void TPowerShot::Move() {
 }
 
 void TPowerShot::TurnToFighter() {
-  long double bearing = platform::AngleOfXY(-Position.X, -Position.Y) - Angle;
+  platform::Extended bearing = platform::AngleOfXY(-Position.X, -Position.Y) - Angle;
   if (bearing > platform::Pi) {
     bearing -= platform::TwoPi;
   } else if (bearing < -platform::Pi) {
@@ -219,8 +221,8 @@ void TPowerShot::Cancel() {
   Finished = true;
 }
 
-TBlaster::TBlaster(TShot& AOwner, TVector2 APosition, uint32_t AColor, long double AAngle,
-                   long double AWidth, int32_t APower, bool& AAliveFlag)
+TBlaster::TBlaster(TShot& AOwner, TVector2 APosition, uint32_t AColor, platform::Extended AAngle,
+                   platform::Extended AWidth, int32_t APower, bool& AAliveFlag)
     : TShotObject(APosition, AAngle, APower, AColor & RgbMask),
       Owner(AOwner),
       AliveFlag(AAliveFlag),
@@ -244,23 +246,23 @@ void TBlaster::Move() {
 }
 
 void TBlaster::Spark(int32_t Step) {
-  const long double halfWidth = Width / 2;
-  const long double x = Step * SparkStep + engine::RandomSigned() * halfWidth;
-  const long double y = engine::RandomSigned() * halfWidth;
+  const platform::Extended halfWidth = Width / 2;
+  const platform::Extended x = Step * SparkStep + engine::RandomSigned() * halfWidth;
+  const platform::Extended y = engine::RandomSigned() * halfWidth;
   // Measured from the fighter, not from the muzzle.
   const TVector2 p = engine::VectorRotate({static_cast<float>(x), static_cast<float>(y)}, Angle);
   if (std::fabs(p.X) >= SparkMaxX || std::fabs(p.Y) >= SparkMaxY) return;
-  const long double scale = engine::RandomUnit() * Width / 200;
-  const long double vx = engine::RandomSigned() * Width / 10;
-  const long double vy = engine::RandomSigned() * Width / 10;
+  const platform::Extended scale = engine::RandomUnit() * Width / 200;
+  const platform::Extended vx = engine::RandomSigned() * Width / 10;
+  const platform::Extended vy = engine::RandomSigned() * Width / 10;
   Owner.Battle.Effect->AddBall(p, {static_cast<float>(vx), static_cast<float>(vy)}, scale, Color);
 }
 
 void TBlaster::Draw() {
   if (Active) {
     // Flickers in thickness, more so every other frame.
-    const long double flicker = platform::Random(100) / 500.0L + 0.9L;
-    const long double wide = platform::Random(100) / 200.0L * FadeCount;
+    const platform::Extended flicker = platform::Random(100) / 500.0L + 0.9L;
+    const platform::Extended wide = platform::Random(100) / 200.0L * FadeCount;
     DrawShotCell(Owner, "Blaster", Position, Color | OpaqueAlpha, 5,
                  static_cast<float>((flicker + wide) * Width / BeamTextureHeight), Angle);
   } else {

@@ -7,6 +7,7 @@
 #include "engine/SXSceneEx.h"
 #include "engine/Utility.h"
 #include "game/GameBattleDefinitions.h"
+#include "platform/system/Extended.h"
 
 namespace engine {
 class TDDSDWaveDataEx;
@@ -31,7 +32,7 @@ class TShot : public TBattleObject {
 
   void AddNormalShot(TVector2 Position, uint32_t Color, float Angle, float Speed, int32_t Power);
   void AddPowerShot(TVector2 Position, uint32_t Color, float Angle, float Speed, bool Homing,
-                    long double TurnRate, int32_t Power);
+                    platform::Extended TurnRate, int32_t Power);
   // AliveFlag stays true while the beam exists; the fighter waits on it.
   TBlaster* AddBlaster(TVector2 Position, uint32_t Color, float Angle, float Width, int32_t Power,
                        bool& AliveFlag);
@@ -46,8 +47,8 @@ class TShot : public TBattleObject {
 // A fast straight bolt.
 class TNormalShot : public TShotObject {
  public:
-  TNormalShot(TShot& AOwner, TVector2 APosition, uint32_t AColor, long double AAngle,
-              long double ASpeed, int32_t APower);
+  TNormalShot(TShot& AOwner, TVector2 APosition, uint32_t AColor, platform::Extended AAngle,
+              platform::Extended ASpeed, int32_t APower);
 
   void Move() override;
   void Draw() override;
@@ -55,21 +56,21 @@ class TNormalShot : public TShotObject {
   void Cancel() override;
 
   TShot& Owner;
-  long double Speed;
+  platform::Extended Speed;
 
  private:
   // A bolt flies straight: its step along Angle is turned once, and again
   // only if Angle or Speed change.
   TVector2 Step;
-  long double StepAngle;
-  long double StepSpeed;
+  platform::Extended StepAngle;
+  platform::Extended StepSpeed;
 };
 
 // A big ball that bursts into a blast when it strikes.
 class TPowerShot : public TShotObject {
  public:
-  TPowerShot(TShot& AOwner, TVector2 APosition, uint32_t AColor, long double AAngle,
-             long double ASpeed, bool AHoming, long double ATurnRate, int32_t APower);
+  TPowerShot(TShot& AOwner, TVector2 APosition, uint32_t AColor, platform::Extended AAngle,
+             platform::Extended ASpeed, bool AHoming, platform::Extended ATurnRate, int32_t APower);
 
   void Move() override;
   void Draw() override;
@@ -77,9 +78,9 @@ class TPowerShot : public TShotObject {
   void Cancel() override;
 
   TShot& Owner;
-  long double Speed;
+  platform::Extended Speed;
   bool Homing;
-  long double TurnRate;
+  platform::Extended TurnRate;
   int32_t BlastStage = 0;  // 0 flying, 1 struck this frame, 2 blasting
 
  private:
@@ -89,8 +90,8 @@ class TPowerShot : public TShotObject {
 // The fighter's beam, steered by the fighter every frame while it fires.
 class TBlaster : public TShotObject {
  public:
-  TBlaster(TShot& AOwner, TVector2 APosition, uint32_t AColor, long double AAngle,
-           long double AWidth, int32_t APower, bool& AAliveFlag);
+  TBlaster(TShot& AOwner, TVector2 APosition, uint32_t AColor, platform::Extended AAngle,
+           platform::Extended AWidth, int32_t APower, bool& AAliveFlag);
   // Clears the fighter's flag: it may fire again.
   ~TBlaster() override;
 
@@ -105,7 +106,7 @@ class TBlaster : public TShotObject {
   bool& AliveFlag;
   int32_t FadeCount = 0;  // 0 and 1 in turn while active, 1..16 after release
   engine::TCounter HitSoundTimer{8};
-  long double Width;
+  platform::Extended Width;
   bool Active = true;
 
  private:

@@ -4,6 +4,7 @@
 #include "engine/QDUtility.h"
 #include "game/GameBattle.h"
 #include "game/GameBattle_Fighter.h"
+#include "platform/system/Extended.h"
 
 namespace game {
 
@@ -16,7 +17,8 @@ constexpr float MaxX = 479;
 constexpr float MinY = -360;
 constexpr float MaxY = 359;
 
-constexpr long double NearSq = 10000.0L;  // within 100 pixels: the barrier and bank change work
+constexpr platform::Extended NearSq =
+    10000.0L;  // within 100 pixels: the barrier and bank change work
 constexpr uint32_t FarColor = 0x3F00FF00;
 constexpr uint32_t NearColor = 0x3FFFFF00;
 constexpr uint32_t SightColor = 0x7FFFFFFF;
@@ -24,7 +26,7 @@ constexpr uint32_t SightColor = 0x7FFFFFFF;
 // The bracket's strokes run from 80 to 100 pixels out, 45 degrees either side of the nose.
 constexpr float BracketInner = 80;
 constexpr float BracketOuter = 100;
-constexpr long double BracketSpread = platform::Pi / 4;
+constexpr platform::Extended BracketSpread = platform::Pi / 4;
 
 float Clamp(float Value, float Low, float High) {
   if (Value < Low) return Low;
@@ -70,8 +72,8 @@ void TSight::Draw() {
 }
 
 void TSight::DrawBracket(uint32_t Color) {
-  const long double heading = Battle.Fighter->Heading;
-  const auto at = [this, heading](float Radius, long double Side) {
+  const platform::Extended heading = Battle.Fighter->Heading;
+  const auto at = [this, heading](float Radius, platform::Extended Side) {
     return ToScreen(engine::VectorRotate({Radius, 0}, heading + Side));
   };
   const TVector2 p1 = at(BracketInner, -BracketSpread);

@@ -5,6 +5,7 @@
 #include "game/GameBattle.h"
 #include "game/GameBattle_Enemy.h"
 #include "game/GameBattle_Fighter.h"
+#include "platform/system/Extended.h"
 #include "platform/system/MathPack.h"
 #include "platform/system/Random.h"
 
@@ -37,8 +38,8 @@ TVector2 OnCircle(float R, int32_t I) {
 }
 
 // An angle index of 4096 steps to the turn as radians, left unreduced.
-long double IndexHeading(int32_t I) {
-  return static_cast<long double>(I) * platform::TwoPi / 4096.0L;
+platform::Extended IndexHeading(int32_t I) {
+  return static_cast<platform::Extended>(I) * platform::TwoPi / 4096.0L;
 }
 
 bool FieldClear(const TGameBattle& Battle) {
@@ -47,7 +48,7 @@ bool FieldClear(const TGameBattle& Battle) {
 
 // Fighters in a line from Position, Spacing apart, all flying the same way.
 void AddFormation(TGameBattle& Battle, int32_t Count, TVector2 Position, TVector2 Spacing,
-                  long double Heading) {
+                  platform::Extended Heading) {
   for (int32_t i = 0; i < Count; ++i) {
     Battle.Enemy->AddEnemy(Kind0, Position, Heading);
     Position = platform::VectorAdd(Position, Spacing);
@@ -117,7 +118,7 @@ void StageWaves(TGameBattle& Battle) {
   const TVector2 p = OnCircle(WaveRadius, a);
   const int32_t r = Random(150) + 150;
   const TVector2 d = OnCircle(static_cast<float>(r), Random(4096));
-  const long double heading = IndexHeading(a + QuarterTurn + Random(HalfTurn));
+  const platform::Extended heading = IndexHeading(a + QuarterTurn + Random(HalfTurn));
   const int32_t kind = PickKind(row.Weights, Random(100));
   if (kind == Kind0) {
     AddFormation(Battle, Random(4) + 5, p, d, heading);
@@ -285,7 +286,7 @@ void TGameBattle::SpawnWaves() {
   const TVector2 p = OnCircle(WaveRadius, a);
   const int32_t r = Random(100) + 100;
   const TVector2 d = OnCircle(static_cast<float>(r), Random(4096));
-  const long double heading = IndexHeading(a + QuarterTurn + Random(HalfTurn));
+  const platform::Extended heading = IndexHeading(a + QuarterTurn + Random(HalfTurn));
   AddFormation(*this, Random(3) + 4, p, d, heading);
   if (Level < 40) {
     SpawnTimer.Count = Random(400) + 100 - 10 * Level;

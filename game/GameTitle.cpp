@@ -9,6 +9,7 @@
 #include "engine/PrintString.h"
 #include "engine/QDJoyControl.h"
 #include "platform/audio/KbgmPlayer.h"
+#include "platform/system/Extended.h"
 #include "platform/system/MathPack.h"
 #include "platform/system/Random.h"
 
@@ -106,8 +107,8 @@ void TGameTitle::Frame() {
 
 void TGameTitle::MoveAndDrawStars() {
   // One full turn of the drift direction in 4000 frames.
-  const long double a = Clock->Count * platform::TwoPi / 4000;
-  const long double dx = std::cos(a) * 20, dy = std::sin(a) * 20;
+  const platform::Extended a = Clock->Count * platform::TwoPi / 4000;
+  const platform::Extended dx = platform::Cos(a) * 20, dy = platform::Sin(a) * 20;
   // Every star is one of four cells: each looked up once a frame, not once a star.
   std::array<const engine::TDGTexName*, StarCellCount> cells{};
   for (int32_t i = 0; i < StarCellCount; ++i) cells[i] = Cells->Find("Star", i);

@@ -2,9 +2,10 @@
 
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <span>
 #include <type_traits>
+
+#include "platform/system/Extended.h"
 
 namespace game {
 class TGameMain;
@@ -12,21 +13,19 @@ class TGameMain;
 
 namespace run {
 
-// FNV-1a over the bytes of the values fed to it, in order. Long doubles are
-// taken by their significant bytes only: the padding of the x87 format holds
-// whatever the stack had.
+// FNV-1a over the bytes of the values fed to it, in order. Extended numbers
+// are taken by the 10 bytes x87 stores for them, on every system, so that a
+// replay recorded on one system checks on another.
 class TStateHash {
  public:
   void Bytes(std::span<const uint8_t> Data) {
     for (const uint8_t b : Data) Value = (Value ^ b) * 0x100000001B3ULL;
   }
   template <typename T>
-  requires std::is_arithmetic_v<T>
+  requires std::is_arithmetic_v<T> || std::is_same_v<T, platform::Extended>
   void Add(T V) {
-    if constexpr (std::is_same_v<T, long double>) {
-      uint8_t raw[sizeof(long double)] = {};
-      std::memcpy(raw, &V, sizeof V);
-      Bytes({raw, SignificantLongDoubleBytes});
+    if constexpr (std::is_same_v<T, platform::Extended>) {
+      Bytes(platform::ExtendedBytes(V));
     } else {
       uint8_t raw[sizeof(T)];
       std::memcpy(raw, &V, sizeof V);
@@ -35,10 +34,6 @@ class TStateHash {
   }
 
   uint64_t Value = 0xCBF29CE484222325ULL;
-
- private:
-  static constexpr size_t SignificantLongDoubleBytes =
-      std::numeric_limits<long double>::digits == 64 ? 10 : sizeof(long double);
 };
 
 // A checksum of everything that decides how the game goes on: the mode, the

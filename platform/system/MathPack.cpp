@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/system/Extended.h"
+
 namespace platform {
 
 namespace {
@@ -20,9 +22,9 @@ TSineTable MakeSineTable() {
   for (int32_t i = 0; i < TableSize; ++i) {
     // The index goes through single before the extended-precision angle, so
     // the entries match the table the formations and star fields were tuned on.
-    const long double angle = static_cast<long double>(static_cast<float>(i)) * Pi / 2048.0L;
-    table.Sin[i] = static_cast<float>(std::sin(angle));
-    table.Cos[i] = static_cast<float>(std::cos(angle));
+    const Extended angle = static_cast<Extended>(static_cast<float>(i)) * Pi / 2048.0L;
+    table.Sin[i] = static_cast<float>(Sin(angle));
+    table.Cos[i] = static_cast<float>(Cos(angle));
   }
   return table;
 }
@@ -48,21 +50,21 @@ TVector2 VectorSub(TVector2 A, TVector2 B) {
 }
 
 float VectorDot(TVector2 A, TVector2 B) {
-  const long double sum = static_cast<long double>(A.X) * B.X + static_cast<long double>(A.Y) * B.Y;
+  const Extended sum = static_cast<Extended>(A.X) * B.X + static_cast<Extended>(A.Y) * B.Y;
   return static_cast<float>(sum);
 }
 
 float VectorLength(TVector2 A) {
   const float xx = A.X * A.X;
   const float yy = A.Y * A.Y;
-  return static_cast<float>(std::sqrt(static_cast<long double>(xx) + yy));
+  return static_cast<float>(Sqrt(static_cast<Extended>(xx) + yy));
 }
 
-long double AngleOfXY(long double X, long double Y) {
+Extended AngleOfXY(Extended X, Extended Y) {
   if (X == 0.0L) {
     return Y > 0.0L ? Pi / 2.0L : 3.0L * Pi / 2.0L;
   }
-  const long double t = std::atan(Y / X);
+  const Extended t = Atan(Y / X);
   if (X < 0.0L) {
     return t + Pi;
   }
@@ -72,8 +74,8 @@ long double AngleOfXY(long double X, long double Y) {
 TVector2 RotateByIndex(TVector2 V, int32_t Index) {
   const TSineTable& table = SineTable();
   const int32_t i = Index & IndexMask;
-  const long double s = table.Sin[i];
-  const long double c = table.Cos[i];
+  const Extended s = table.Sin[i];
+  const Extended c = table.Cos[i];
   return TVector2{static_cast<float>(V.X * c - V.Y * s), static_cast<float>(V.X * s + V.Y * c)};
 }
 

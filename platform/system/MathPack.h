@@ -2,12 +2,14 @@
 
 #include <cstdint>
 
+#include "platform/system/Extended.h"
+
 namespace platform {
 
 // Pi and one full turn in extended precision; every angle wrap in the game
 // uses these, so headings wrap at exactly the same place everywhere.
-inline constexpr long double Pi = 3.141592653589793238462643383279502884L;
-inline constexpr long double TwoPi = 2.0L * Pi;
+inline constexpr Extended Pi = 3.141592653589793238462643383279502884L;
+inline constexpr Extended TwoPi = 2.0L * Pi;
 
 // A position, velocity or offset in pixels: X to the right, Y downward.
 struct TVector2 {
@@ -26,7 +28,7 @@ float VectorDot(TVector2 A, TVector2 B);
 float VectorLength(TVector2 A);
 
 // Direction of (X, Y) in [0, 2 pi), turning +X toward +Y; (0, 0) gives 3 pi / 2.
-long double AngleOfXY(long double X, long double Y);
+Extended AngleOfXY(Extended X, Extended Y);
 
 // V turned by (Index and 4095) steps of a 4096-step turn, from a precomputed
 // table (no trigonometric call); negative indices wrap as well.

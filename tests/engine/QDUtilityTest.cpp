@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/system/Extended.h"
+
 namespace {
 
 using engine::TVector2;
@@ -30,7 +32,7 @@ TEST(QDUtilityTest, LengthSqIsNotRoundedToSingle) {
 
 struct AngleCase {
   TVector2 A;
-  long double Expected;
+  platform::Extended Expected;
 };
 
 TEST(QDUtilityTest, VectorAngleIsInMinusPiToPi) {
@@ -51,7 +53,7 @@ TEST(QDUtilityTest, VectorAngleIsInMinusPiToPi) {
 TEST(QDUtilityTest, VectorRotateTurnsClockwiseOnScreen) {
   const struct {
     TVector2 A;
-    long double Angle;
+    platform::Extended Angle;
     TVector2 Expected;
   } cases[] = {
       {{1, 0}, Pi / 2, {0, 1}},
@@ -69,7 +71,7 @@ TEST(QDUtilityTest, VectorRotateTurnsClockwiseOnScreen) {
 
 struct SegmentCase {
   TVector2 A, B, P;
-  long double Expected;
+  platform::Extended Expected;
 };
 
 TEST(QDUtilityTest, DistanceToSegment) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/system/Extended.h"
 #include "platform/system/MathPack.h"
 #include "platform/system/Random.h"
 
@@ -16,7 +17,7 @@ namespace {
 using platform::TwoPi;
 
 struct AngleCase {
-  long double A, B, Expected;
+  platform::Extended A, B, Expected;
 };
 
 TEST(UtilityTest, AddAngleWrapsOnce) {
@@ -30,21 +31,21 @@ TEST(UtilityTest, AddAngleWrapsOnce) {
       {1, 2, 3},
   };
   for (const auto& c : cases) {
-    const long double sum = engine::AddAngle(c.A, c.B);
+    const platform::Extended sum = engine::AddAngle(c.A, c.B);
     EXPECT_EQ(sum, c.Expected) << static_cast<double>(c.A) << " + " << static_cast<double>(c.B);
 
-    long double inc = c.A;
+    platform::Extended inc = c.A;
     engine::IncAngle(inc, c.B);
     EXPECT_EQ(inc, sum);
 
-    long double dec = c.A;
+    platform::Extended dec = c.A;
     engine::DecAngle(dec, -c.B);
     EXPECT_EQ(dec, sum);
   }
 }
 
 TEST(UtilityTest, DecAngleWrapsBelowZero) {
-  long double angle = 0.5L;
+  platform::Extended angle = 0.5L;
   engine::DecAngle(angle, 1);
   EXPECT_EQ(angle, TwoPi - 0.5L);
   engine::DecAngle(angle, 0.25L);
@@ -97,13 +98,13 @@ TEST(UtilityTest, IntToStrWidthPadsOrKeepsTheLastDigits) {
 
 TEST(UtilityTest, RandomHelpersDrawOneStepOf65536Each) {
   struct Helper {
-    long double (*Draw)();
-    long double (*FromStep)(int32_t);
+    platform::Extended (*Draw)();
+    platform::Extended (*FromStep)(int32_t);
   };
   const Helper helpers[] = {
-      {engine::RandomUnit, [](int32_t k) { return k / 65536.0L; }},
-      {engine::RandomSigned, [](int32_t k) { return k / 32768.0L - 1; }},
-      {engine::RandomAngle, [](int32_t k) { return k * TwoPi / 65536; }},
+      {engine::RandomUnit, [](int32_t k) -> platform::Extended { return k / 65536.0L; }},
+      {engine::RandomSigned, [](int32_t k) -> platform::Extended { return k / 32768.0L - 1; }},
+      {engine::RandomAngle, [](int32_t k) -> platform::Extended { return k * TwoPi / 65536; }},
   };
   for (const auto& helper : helpers) {
     platform::SetRandSeed(555);
@@ -121,13 +122,13 @@ TEST(UtilityTest, RandomHelpersDrawOneStepOf65536Each) {
 TEST(UtilityTest, RandomHelpersStayInTheirRanges) {
   platform::SetRandSeed(8);
   for (int i = 0; i < 20000; ++i) {
-    const long double unit = engine::RandomUnit();
+    const platform::Extended unit = engine::RandomUnit();
     ASSERT_GE(unit, 0.0L);
     ASSERT_LT(unit, 1.0L);
-    const long double sign = engine::RandomSigned();
+    const platform::Extended sign = engine::RandomSigned();
     ASSERT_GE(sign, -1.0L);
     ASSERT_LT(sign, 1.0L);
-    const long double angle = engine::RandomAngle();
+    const platform::Extended angle = engine::RandomAngle();
     ASSERT_GE(angle, 0.0L);
     ASSERT_LT(angle, TwoPi);
   }

@@ -11,6 +11,7 @@
 #include "game/GameBattle_Shot.h"
 #include "game/GameMainDefinitions.h"
 #include "game/GameTitle.h"
+#include "platform/system/Extended.h"
 #include "platform/system/MathPack.h"
 #include "platform/system/Random.h"
 #include "support/GameDriver.h"
@@ -22,7 +23,7 @@ using game::TGameBattle;
 using platform::TVector2;
 using testing_support::TGameDriver;
 
-constexpr long double Down = platform::Pi / 2;
+constexpr platform::Extended Down = platform::Pi / 2;
 
 // What a quad shows of its cell: its size against the cell's, its colour and place.
 struct TSprite {

@@ -13,6 +13,7 @@
 #include "game/GameBattle_Shot.h"
 #include "game/GameMainDefinitions.h"
 #include "game/GameTitle.h"
+#include "platform/system/Extended.h"
 #include "platform/system/MathPack.h"
 #include "platform/system/Random.h"
 #include "support/GameDriver.h"
@@ -41,15 +42,15 @@ class EnemyTest : public ::testing::Test {
   game::TShot& EnemyShots() { return *Battle().EnemyShot; }
   std::size_t EffectCount() { return Battle().Effect->Effects.size(); }
 
-  TEnemy0& Add0(TVector2 Position, long double Heading) {
+  TEnemy0& Add0(TVector2 Position, platform::Extended Heading) {
     Enemies().AddEnemy(0, Position, Heading);
     return *Enemies().Enemies0.back();
   }
-  TEnemy1& Add1(TVector2 Position, long double Heading) {
+  TEnemy1& Add1(TVector2 Position, platform::Extended Heading) {
     Enemies().AddEnemy(1, Position, Heading);
     return *Enemies().Enemies1.back();
   }
-  TEnemy2& Add2(TVector2 Position, long double Heading) {
+  TEnemy2& Add2(TVector2 Position, platform::Extended Heading) {
     Enemies().AddEnemy(2, Position, Heading);
     return *Enemies().Enemies2.back();
   }
@@ -160,14 +161,14 @@ TEST_F(EnemyTest, FighterInLineFromAfarHoldsFireUntilWithin1000Pixels) {
 TEST_F(EnemyTest, GunshipFromAfarDashesStraightInAndNeverFires) {
   TEnemy1& ship = Add1({3000, 0}, 0);
   ship.Drift = {-10, 0};
-  long double x = 3000, drift = -10;
+  platform::Extended x = 3000, drift = -10;
   while (x + drift > 1000) {
     ship.Move();
     x += drift - 20;
     drift = static_cast<float>(drift * 0.95L);
-    ASSERT_NEAR(ship.Position.X, x, 1e-2);
+    ASSERT_NEAR(ship.Position.X, static_cast<double>(x), 1e-2);
     ASSERT_NEAR(ship.Position.Y, 0, 1e-3);
-    EXPECT_NEAR(ship.Heading, Pi, 1e-6);
+    EXPECT_NEAR(static_cast<double>(ship.Heading), static_cast<double>(Pi), 1e-6);
     EXPECT_EQ(ship.Phase, 0);
     EXPECT_EQ(ship.AimState, 0);
   }
@@ -251,8 +252,8 @@ TEST_F(EnemyTest, GunshipCharges80FramesFiresAtPhase1080AndRests) {
 TEST_F(EnemyTest, CruiserTurnsOnlyWhenFarOrFacingTheFighter) {
   struct TCase {
     TVector2 Position;
-    long double Heading;
-    long double Turn;  // expected change of heading in one frame
+    platform::Extended Heading;
+    platform::Extended Turn;  // expected change of heading in one frame
   };
   const std::vector<TCase> cases = {
       {{500, 0}, 0, 0},                   // fighter behind, near: straight on
@@ -265,7 +266,7 @@ TEST_F(EnemyTest, CruiserTurnsOnlyWhenFarOrFacingTheFighter) {
   for (const TCase& c : cases) {
     TEnemy2& ship = Add2(c.Position, c.Heading);
     ship.Move();
-    EXPECT_NEAR(ship.Heading, c.Heading + c.Turn, 1e-9)
+    EXPECT_NEAR(static_cast<double>(ship.Heading), static_cast<double>(c.Heading + c.Turn), 1e-9)
         << c.Position.X << " " << static_cast<double>(c.Heading);
   }
 }
@@ -280,7 +281,7 @@ TEST_F(EnemyTest, CruiserFliesOnUntil1200PixelsAwayBeforeTurning) {
   }
   EXPECT_EQ(ship.LockTime, 0);
   ship.Move();
-  EXPECT_NEAR(ship.Heading, 0.008, 1e-9);
+  EXPECT_NEAR(static_cast<double>(ship.Heading), 0.008, 1e-9);
 }
 
 TEST_F(EnemyTest, CruiserFiresMirroredPairsEveryThirdFrame) {
@@ -298,12 +299,15 @@ TEST_F(EnemyTest, CruiserFiresMirroredPairsEveryThirdFrame) {
     EXPECT_EQ(a.Speed, 25);
     EXPECT_EQ(b.Power, 300);
     // Symmetric about the nose, at most 0.2 either way, from guns 15 pixels out.
-    const long double l = (a.Angle - b.Angle) / 2;
-    EXPECT_LE(std::fabs(l), 0.2L + 1e-6L);
-    EXPECT_NEAR((a.Angle + b.Angle) / 2, ship.Heading, 1e-6);
-    const long double midX = (a.Position.X + b.Position.X) / 2 - ship.Position.X;
-    const long double midY = (a.Position.Y + b.Position.Y) / 2 - ship.Position.Y;
-    EXPECT_NEAR(midX * std::sin(ship.Heading) - midY * std::cos(ship.Heading), 0, 1e-3);
+    const platform::Extended l = (a.Angle - b.Angle) / 2;
+    EXPECT_LE(platform::Fabs(l), 0.2L + 1e-6L);
+    EXPECT_NEAR(static_cast<double>((a.Angle + b.Angle) / 2), static_cast<double>(ship.Heading),
+                1e-6);
+    const platform::Extended midX = (a.Position.X + b.Position.X) / 2 - ship.Position.X;
+    const platform::Extended midY = (a.Position.Y + b.Position.Y) / 2 - ship.Position.Y;
+    EXPECT_NEAR(static_cast<double>(midX * platform::Sin(ship.Heading) -
+                                    midY * platform::Cos(ship.Heading)),
+                0, 1e-3);
     EXPECT_NEAR(std::hypot(a.Position.X - ship.Position.X, a.Position.Y - ship.Position.Y), 15,
                 1e-3);
   }

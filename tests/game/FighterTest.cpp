@@ -12,6 +12,7 @@
 #include "game/GameBattle_Shot.h"
 #include "game/GameBattle_Sight.h"
 #include "game/GameTitle.h"
+#include "platform/system/Extended.h"
 #include "platform/system/MathPack.h"
 #include "platform/system/Random.h"
 #include "support/GameDriver.h"
@@ -146,9 +147,9 @@ TEST_F(FighterTest, OneThrustRingPerChangeOfDirectionTurnedAcrossTheFlight) {
   struct TStep {
     std::vector<SDL_Scancode> Keys;
     size_t Rings;
-    long double Angle;
+    platform::Extended Angle;
   };
-  const long double pi = platform::Pi;
+  const platform::Extended pi = platform::Pi;
   const std::vector<TStep> steps = {
       {{SDL_SCANCODE_RIGHT}, 1, 0},
       {{SDL_SCANCODE_RIGHT}, 0, 0},
@@ -218,7 +219,7 @@ TEST_F(FighterTest, HeldFireShootsVolleyAAfterSixFramesThenBAndAAgainFiveFramesA
   StartBattle();
   Game.Frame();  // the nose turns to the sight
   const game::TShot& shots = *Battle().Shot;
-  const long double heading = Fighter().Heading;  // straight up, toward the sight
+  const platform::Extended heading = Fighter().Heading;  // straight up, toward the sight
   ASSERT_NEAR(static_cast<double>(heading), static_cast<double>(-platform::Pi / 2), 1e-9);
   std::vector<int> volleys;
   size_t before = shots.NormalShots.size();
@@ -247,11 +248,11 @@ TEST_F(FighterTest, HeldFireShootsVolleyAAfterSixFramesThenBAndAAgainFiveFramesA
   // The first volley A: five green bolts, the outer two splayed by 0.1.
   const struct {
     platform::TVector2 Offset;
-    long double Turn;
+    platform::Extended Turn;
   } volleyA[] = {{{6, 0}, 0}, {{4, -4}, 0}, {{4, 4}, 0}, {{-12, -16}, -0.1L}, {{-12, 16}, 0.1L}};
   for (size_t i = 0; i < 5; ++i) {
     const game::TNormalShot& shot = *shots.NormalShots[i];
-    const long double angle = heading + volleyA[i].Turn;
+    const platform::Extended angle = heading + volleyA[i].Turn;
     EXPECT_NEAR(static_cast<double>(shot.Angle), static_cast<double>(angle), 1e-6) << i;
     EXPECT_EQ(shot.Color, 0xFF00FF00u);
     EXPECT_EQ(shot.Power, 300);

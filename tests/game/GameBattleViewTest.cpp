@@ -9,6 +9,7 @@
 #include "game/GameBattle_Fighter.h"
 #include "game/GameBattle_Sight.h"
 #include "game/GameBattle_Status.h"
+#include "platform/system/Extended.h"
 #include "support/BattleDriver.h"
 
 namespace {
@@ -79,8 +80,8 @@ TEST(GameBattleSightTest, AreaLineSitsOnTheFighterAndTheBracketOpensAroundTheHea
   ASSERT_EQ(area.size(), 1u);
   EXPECT_FLOAT_EQ(area[0].Position.X, fighter.X);
   EXPECT_FLOAT_EQ(area[0].Position.Y, fighter.Y);
-  const long double h = battle.Fighter->Heading;
-  const auto at = [&](float R, long double A) {
+  const platform::Extended h = battle.Fighter->Heading;
+  const auto at = [&](float R, platform::Extended A) {
     const platform::TVector2 p = engine::VectorRotate({R, 0}, h + A);
     return platform::TVector2{p.X + fighter.X, p.Y + fighter.Y};
   };
@@ -201,18 +202,20 @@ TEST(GameBattleStarsTest, StarsFallInTwoLayersWrapAndTurnClockwise) {
   game.StartBattle();
   const game::TBG& bg = *game.Battle().BG;
   // One frame of the stream at Clock count C, against the stars before it.
-  const auto checkStep = [&](long double C) {
+  const auto checkStep = [&](platform::Extended C) {
     const auto before = bg.Stars;
     game.Frame();
-    const long double phi = C / 100000 * platform::TwoPi;
+    const platform::Extended phi = C / 100000 * platform::TwoPi;
     int wrapped = 0;
     for (int i = 0; i < game::TBG::StarCount; ++i) {
-      const long double speed = i % 2 == 0 ? 20 : 10;
-      long double dx = bg.Stars[i].X - before[i].X, dy = bg.Stars[i].Y - before[i].Y;
-      if (std::abs(dx) > 100) dx += dx < 0 ? 980 : -980, ++wrapped;
-      if (std::abs(dy) > 100) dy += dy < 0 ? 740 : -740, ++wrapped;
-      EXPECT_NEAR(dx, std::cos(phi) * speed, 1e-3) << i;
-      EXPECT_NEAR(dy, std::sin(phi) * speed, 1e-3) << i;
+      const platform::Extended speed = i % 2 == 0 ? 20 : 10;
+      platform::Extended dx = bg.Stars[i].X - before[i].X, dy = bg.Stars[i].Y - before[i].Y;
+      if (platform::Fabs(dx) > 100) dx += dx < 0 ? 980 : -980, ++wrapped;
+      if (platform::Fabs(dy) > 100) dy += dy < 0 ? 740 : -740, ++wrapped;
+      EXPECT_NEAR(static_cast<double>(dx), static_cast<double>(platform::Cos(phi) * speed), 1e-3)
+          << i;
+      EXPECT_NEAR(static_cast<double>(dy), static_cast<double>(platform::Sin(phi) * speed), 1e-3)
+          << i;
       EXPECT_GE(bg.Stars[i].X, -490);
       EXPECT_LE(bg.Stars[i].X, 489);
       EXPECT_GE(bg.Stars[i].Y, -370);

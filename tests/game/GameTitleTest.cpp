@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "game/GameBattle.h"
+#include "platform/system/Extended.h"
 #include "platform/system/Random.h"
 #include "support/GameDriver.h"
 #include "tests/platform/audio/AudioFixture.h"
@@ -44,11 +45,11 @@ TEST(GameTitleTest, StarsDriftTwentyPixelsAFrameAndWrap) {
   TGameDriver game;
   game.Frames(300);  // the drift direction has turned by 27 degrees
   const auto before = Title(game).Stars;
-  const long double a = Title(game).Clock->Count * platform::TwoPi / 4000;
+  const platform::Extended a = Title(game).Clock->Count * platform::TwoPi / 4000;
   game.Frame();
   for (int i = 0; i < game::TGameTitle::StarCount; ++i) {
-    float x = static_cast<float>(before[i].X + std::cos(a) * 20);
-    float y = static_cast<float>(before[i].Y + std::sin(a) * 20);
+    float x = static_cast<float>(before[i].X + platform::Cos(a) * 20);
+    float y = static_cast<float>(before[i].Y + platform::Sin(a) * 20);
     if (x < -10)
       x += 660;
     else if (x > 649)

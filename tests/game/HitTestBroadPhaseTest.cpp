@@ -24,6 +24,7 @@
 #include "game/GameBattle_HitGrid.h"
 #include "game/GameBattle_HitTest.h"
 #include "game/GameBattle_Shot.h"
+#include "platform/system/Extended.h"
 #include "platform/system/MathPack.h"
 #include "platform/system/Random.h"
 #include "support/BattleDriver.h"
@@ -120,7 +121,7 @@ struct TAfterPass {
   int32_t Joined = 0;
 };
 
-std::string Describe(const char* Kind, TVector2 P, long double Angle) {
+std::string Describe(const char* Kind, TVector2 P, platform::Extended Angle) {
   return std::string(Kind) + " " + std::to_string(P.X) + " " + std::to_string(P.Y) + " " +
          std::to_string(static_cast<double>(Angle));
 }

@@ -12,6 +12,7 @@
 #include "game/GameBattle_Fighter.h"
 #include "game/GameMainDefinitions.h"
 #include "game/GameTitle.h"
+#include "platform/system/Extended.h"
 #include "platform/system/MathPack.h"
 #include "platform/system/Random.h"
 #include "support/GameDriver.h"
@@ -24,7 +25,7 @@ using game::TShot;
 using platform::TVector2;
 using testing_support::TGameDriver;
 
-constexpr long double Down = platform::Pi / 2;
+constexpr platform::Extended Down = platform::Pi / 2;
 
 // What a quad shows of its cell: its size against the cell's, its colour and place.
 struct TSprite {

@@ -13,6 +13,7 @@
 #include "game/GameBattle_Enemy.h"
 #include "game/GameBattle_Fighter.h"
 #include "game/GameBattle_Shot.h"
+#include "platform/system/Extended.h"
 #include "platform/system/MathPack.h"
 #include "platform/system/Random.h"
 #include "support/BattleDriver.h"
@@ -21,12 +22,13 @@ namespace {
 
 using platform::TVector2;
 
-constexpr long double Step = platform::TwoPi / 4096.0L;
+constexpr platform::Extended Step = platform::TwoPi / 4096.0L;
 
 // How far apart two directions are, whatever turns lie between them.
-long double AngleGap(long double A, long double B) {
-  const long double d = std::fmod(std::fabs(A - B), platform::TwoPi);
-  return std::min(d, platform::TwoPi - d);
+platform::Extended AngleGap(platform::Extended A, platform::Extended B) {
+  const long double d = std::fmod(static_cast<long double>(platform::Fabs(A - B)),
+                                  static_cast<long double>(platform::TwoPi));
+  return std::min<platform::Extended>(d, platform::TwoPi - d);
 }
 
 class StageTest : public ::testing::Test {
@@ -231,8 +233,8 @@ TEST_F(StageTest, ScriptAWaitsForAClearFieldBeforeEachRound) {
     Frame();
     ASSERT_EQ(Sizes(), (std::array<size_t, 3>{0, round, 0}));
     for (const auto& ship : Enemy().Enemies1) {
-      const long double distance = std::hypot(ship->Position.X, ship->Position.Y);
-      EXPECT_NEAR(distance, 1980, 1) << "2000 out, after its first dash";
+      const platform::Extended distance = std::hypot(ship->Position.X, ship->Position.Y);
+      EXPECT_NEAR(static_cast<double>(distance), 1980, 1) << "2000 out, after its first dash";
     }
     const int32_t phase = Battle().LevelCounter.Count;
     Frames(3);
@@ -346,7 +348,7 @@ class ScriptDTest : public StageTest {
   std::array<size_t, 3> RunAttack() {
     const int32_t phase = Battle().LevelCounter.Count;
     const int32_t last = phase * 60 + 1380 - 300;
-    const long double axis = Battle().WaveAngle * Step;
+    const platform::Extended axis = Battle().WaveAngle * Step;
     std::array<size_t, 3> added{};
     while (Battle().SpawnTimer.Count > last) {
       const std::array<size_t, 3> before = Sizes();
@@ -358,7 +360,7 @@ class ScriptDTest : public StageTest {
           const game::TEnemyObject& ship =
               kind == 0 ? static_cast<const game::TEnemyObject&>(*Enemy().Enemies0[i])
                         : static_cast<const game::TEnemyObject&>(*Enemy().Enemies2[i]);
-          const long double from = platform::AngleOfXY(ship.Position.X, ship.Position.Y);
+          const platform::Extended from = platform::AngleOfXY(ship.Position.X, ship.Position.Y);
           EXPECT_LE(AngleGap(from, axis), platform::Pi / 4 + 0.01L);
           // Placed at axis - d, heading at axis + pi + d.
           EXPECT_LT(AngleGap(from + ship.Heading, 2 * axis + platform::Pi), 0.02L);

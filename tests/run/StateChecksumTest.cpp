@@ -10,6 +10,7 @@
 #include "game/GameBattle_Fighter.h"
 #include "game/GameBattle_Shot.h"
 #include "game/GameBattle_Sight.h"
+#include "platform/system/Extended.h"
 #include "platform/system/Random.h"
 #include "support/BattleDriver.h"
 
@@ -63,13 +64,24 @@ TEST(StateChecksumTest, EveryPartOfTheBattleCounts) {
 
 TEST(StateChecksumTest, LongDoublesCountByTheirValueOnly) {
   // The x87 format leaves six bytes of padding that hold whatever was there.
-  long double a = 1.25L, b = 1.25L;
+  if (!std::is_same_v<platform::Extended, long double>) GTEST_SKIP() << "not the x87 format";
+  platform::Extended a = 1.25L, b = 1.25L;
   auto* raw = reinterpret_cast<unsigned char*>(&b);
   for (size_t i = 10; i < sizeof b; ++i) raw[i] = 0xA5;
   run::TStateHash ha, hb;
   ha.Add(a);
   hb.Add(b);
   EXPECT_EQ(ha.Value, hb.Value);
+}
+
+TEST(StateChecksumTest, ExtendedNumbersCountByTheBytesX87Stores) {
+  // 1.25 and -0: significand (integer bit explicit), then sign and exponent.
+  run::TStateHash extended, bytes;
+  extended.Add(platform::Extended(1.25L));
+  extended.Add(-platform::Extended(0));
+  const uint8_t x87[] = {0, 0, 0, 0, 0, 0, 0, 0xA0, 0xFF, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80};
+  bytes.Bytes(x87);
+  EXPECT_EQ(extended.Value, bytes.Value);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/system/Extended.h"
+
 namespace {
 
 using platform::AngleOfXY;
@@ -15,7 +17,7 @@ using platform::TVector2;
 using platform::TwoPi;
 
 struct AngleCase {
-  long double X, Y, Expected;
+  platform::Extended X, Y, Expected;
 };
 
 TEST(MathPackTest, AngleOfXYCoversEveryQuadrantAndTheAxes) {
@@ -33,8 +35,8 @@ TEST(MathPackTest, AngleOfXYCoversEveryQuadrantAndTheAxes) {
 
 TEST(MathPackTest, AngleOfXYStaysInOneTurnAndPointsAlongTheVector) {
   for (int degree = 0; degree < 360; ++degree) {
-    const long double angle = degree * Pi / 180;
-    const long double result = AngleOfXY(5 * std::cos(angle), 5 * std::sin(angle));
+    const platform::Extended angle = degree * Pi / 180;
+    const platform::Extended result = AngleOfXY(5 * platform::Cos(angle), 5 * platform::Sin(angle));
     ASSERT_GE(result, 0.0L) << degree;
     ASSERT_LT(result, TwoPi) << degree;
     EXPECT_NEAR(static_cast<double>(result), static_cast<double>(angle), 1e-12) << degree;
@@ -97,11 +99,13 @@ TEST(MathPackTest, RotateByIndexWrapsNegativeAndLargeIndicesExactly) {
 TEST(MathPackTest, RotateByIndexMatchesTheTurnForEveryIndex) {
   const TVector2 v{100, 30};
   for (int32_t index = 0; index < 4096; ++index) {
-    const long double angle = index * TwoPi / 4096;
+    const platform::Extended angle = index * TwoPi / 4096;
     const TVector2 r = RotateByIndex(v, index);
-    ASSERT_NEAR(r.X, static_cast<double>(v.X * std::cos(angle) - v.Y * std::sin(angle)), 1e-4)
+    ASSERT_NEAR(r.X, static_cast<double>(v.X * platform::Cos(angle) - v.Y * platform::Sin(angle)),
+                1e-4)
         << index;
-    ASSERT_NEAR(r.Y, static_cast<double>(v.X * std::sin(angle) + v.Y * std::cos(angle)), 1e-4)
+    ASSERT_NEAR(r.Y, static_cast<double>(v.X * platform::Sin(angle) + v.Y * platform::Cos(angle)),
+                1e-4)
         << index;
   }
 }

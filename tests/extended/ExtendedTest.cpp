@@ -1,0 +1,346 @@
+// The software extended numbers against the x87 unit they stand in for: every
+// result is compared by the 10 bytes x87 stores, the bytes replays hash.
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/system/Extended.h"
+#include "platform/system/MathPack.h"
+
+static_assert(std::numeric_limits<long double>::digits == 64, "the reference is x87");
+static_assert(!std::is_same_v<platform::Extended, long double>, "built with the emulation");
+
+namespace {
+
+using platform::Extended;
+using platform::ExtendedBytes;
+using platform::TExtendedBytes;
+using platform::TQuad;
+
+TExtendedBytes X87Bytes(long double X) {
+  TExtendedBytes bytes;
+  std::memcpy(bytes.data(), &X, bytes.size());
+  return bytes;
+}
+
+bool Same(Extended Soft, long double Hard) {
+  return ExtendedBytes(Soft) == X87Bytes(Hard);
+}
+
+std::string Show(long double X) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%La", X);
+  return text;
+}
+
+// Units in the last place between two x87 values of the same sign.
+long double UlpsApart(long double A, long double B) {
+  if (A == B) return 0;
+  return std::fabs(A - B) / (std::nextafter(std::fabs(A), INFINITY) - std::fabs(A));
+}
+
+struct TBinaryOp {
+  const char* Name;
+  std::function<Extended(Extended, Extended)> Soft;
+  std::function<long double(long double, long double)> Hard;
+  std::function<TQuad(TQuad, TQuad)> Quad;
+};
+
+const std::vector<TBinaryOp>& BinaryOps() {
+  static const std::vector<TBinaryOp> ops = {
+      {"+", [](Extended A, Extended B) { return A + B; },
+       [](long double A, long double B) { return A + B; }, [](TQuad A, TQuad B) { return A + B; }},
+      {"-", [](Extended A, Extended B) { return A - B; },
+       [](long double A, long double B) { return A - B; }, [](TQuad A, TQuad B) { return A - B; }},
+      {"*", [](Extended A, Extended B) { return A * B; },
+       [](long double A, long double B) { return A * B; }, [](TQuad A, TQuad B) { return A * B; }},
+      {"/", [](Extended A, Extended B) { return A / B; },
+       [](long double A, long double B) { return A / B; }, [](TQuad A, TQuad B) { return A / B; }},
+  };
+  return ops;
+}
+
+// Operands where rounding is hard: ties, results just beside a tie, the ends
+// of the exponent range, subnormals, zeros of both signs.
+const std::vector<long double>& EdgeOperands() {
+  static const std::vector<long double> values = {
+      1.0L,
+      0x1p-64L,  // 1 + this is a tie, to even
+      0x3p-64L,  // 1 + this is a tie, away to even
+      0x1.0000000000000002p0L,
+      0x1p-64L - 0x1p-120L,  // beside a tie: rounding through 113 bits makes it one
+      0x1.fffffffffffffffep0L,
+      -0x1.8000000000000002p1L,
+      0.0L,
+      -0.0L,
+      3.0L,
+      0.1L,
+      -7.5L,
+      LDBL_MAX,
+      -LDBL_MAX,
+      LDBL_MIN,
+      LDBL_MIN / 3,
+      LDBL_TRUE_MIN,
+      -LDBL_TRUE_MIN * 5,
+      0x1p16000L,
+      0x1p-16000L,
+      static_cast<long double>(FLT_MAX),
+      static_cast<long double>(DBL_MIN),
+      3.141592653589793238462643383279502884L,
+  };
+  return values;
+}
+
+TEST(SoftExtendedTest, ArithmeticOnEdgeOperandsMatchesX87) {
+  for (const TBinaryOp& op : BinaryOps()) {
+    for (const long double a : EdgeOperands()) {
+      for (const long double b : EdgeOperands()) {
+        const long double hard = op.Hard(a, b);
+        EXPECT_TRUE(Same(op.Soft(a, b), hard))
+            << Show(a) << " " << op.Name << " " << Show(b) << " = " << Show(hard);
+      }
+    }
+  }
+}
+
+// Significands with a few bits set give exact ties and results a hair off a
+// tie, the cases where rounding through 113 bits first could go wrong.
+long double SparseOperand(std::mt19937_64& Random) {
+  uint64_t significand = uint64_t{1} << 63;
+  const int bits = static_cast<int>(Random() % 4);
+  for (int i = 0; i < bits; ++i) significand |= uint64_t{1} << (Random() % 63);
+  if (Random() % 2) significand = ~significand | uint64_t{1} << 63;  // runs of ones
+  const int exponent = static_cast<int>(Random() % 130) - 65;
+  const long double value = std::ldexp(static_cast<long double>(significand), exponent - 63);
+  return Random() % 2 ? -value : value;
+}
+
+long double RandomOperand(std::mt19937_64& Random) {
+  const uint64_t significand = Random() | uint64_t{1} << 63;
+  const int exponent = static_cast<int>(Random() % 80) - 40;
+  const long double value = std::ldexp(static_cast<long double>(significand), exponent - 63);
+  return Random() % 2 ? -value : value;
+}
+
+TEST(SoftExtendedTest, ArithmeticOnManyOperandsMatchesX87) {
+  std::mt19937_64 random(1);
+  constexpr int Count = 200000;
+  int nearTies = 0;  // where one rounding through 113 bits would have been wrong
+  for (const TBinaryOp& op : BinaryOps()) {
+    int mismatches = 0;
+    for (int i = 0; i < Count; ++i) {
+      const bool sparse = i % 2 == 0;
+      const long double a = sparse ? SparseOperand(random) : RandomOperand(random);
+      const long double b = sparse ? SparseOperand(random) : RandomOperand(random);
+      const long double hard = op.Hard(a, b);
+      const Extended soft = op.Soft(a, b);
+      if (!Same(soft, hard)) {
+        ++mismatches;
+        ADD_FAILURE() << Show(a) << " " << op.Name << " " << Show(b) << " = " << Show(hard);
+      }
+      // Rounded to 113 bits, then to 64, ties to even.
+      if (!Same(Extended::FromQuad(op.Quad(a, b)), hard)) ++nearTies;
+    }
+    std::printf("%s: %d of %d differ from x87\n", op.Name, mismatches, Count);
+  }
+  std::printf("results where rounding through 113 bits alone is wrong: %d\n", nearTies);
+  EXPECT_GT(nearTies, 0) << "the operands never reach the hard cases";
+}
+
+TEST(SoftExtendedTest, NegativeZeroKeepsItsSign) {
+  const Extended zero = -0.0L;
+  EXPECT_TRUE(Same(-zero, 0.0L));
+  EXPECT_TRUE(Same(zero * 3, -0.0L));
+  EXPECT_TRUE(Same(zero + zero, -0.0L));
+  EXPECT_TRUE(Same(zero + 0.0L, 0.0L));
+  EXPECT_TRUE(Same(platform::Fabs(zero), 0.0L));
+  EXPECT_TRUE(Same(platform::Sqrt(zero), -0.0L));
+  EXPECT_EQ(zero, Extended(0));
+}
+
+TEST(SoftExtendedTest, CompoundAssignmentsAndMixedOperandsPromoteAsLongDoubleDoes) {
+  Extended soft = 1.0L / 3;
+  long double hard = 1.0L / 3;
+  soft += 0.1f;
+  hard += 0.1f;
+  soft *= 0.7;
+  hard *= 0.7;
+  soft -= int64_t{1} << 62;
+  hard -= int64_t{1} << 62;
+  soft /= 3u;
+  hard /= 3u;
+  EXPECT_TRUE(Same(soft, hard)) << Show(hard);
+  EXPECT_TRUE(Same(2.5f * Extended(0.1L) - 7, 2.5f * 0.1L - 7));
+  EXPECT_TRUE(Same(-Extended(hard), -hard));
+  EXPECT_LT(Extended(1), 1.5f);
+  EXPECT_GE(Extended(2), 2);
+  EXPECT_NE(Extended(0.1L), 0.1);
+}
+
+TEST(SoftExtendedTest, ConversionsMatchX87) {
+  std::mt19937_64 random(2);
+  int mismatches = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const long double x = i % 2 ? RandomOperand(random) : SparseOperand(random);
+    const Extended soft = x;
+    const uint64_t u = random();
+    const int shift = static_cast<int>(random() % 64);
+    // Integers out of range are undefined; x87 would give the lowest one.
+    const long double small = x * 0x1p-40L;
+    const bool ok = static_cast<float>(soft) == static_cast<float>(x) &&
+                    static_cast<double>(soft) == static_cast<double>(x) &&
+                    (std::fabs(x) >= 0x1p63L || static_cast<int64_t>(soft) == int64_t(x)) &&
+                    (std::fabs(small) >= 0x1p31L ||
+                     static_cast<int32_t>(soft * 0x1p-40L) == static_cast<int32_t>(small)) &&
+                    Same(Extended(static_cast<int64_t>(u) >> shift),
+                         static_cast<long double>(static_cast<int64_t>(u) >> shift)) &&
+                    Same(Extended(u >> shift), static_cast<long double>(u >> shift)) &&
+                    Same(Extended(static_cast<int32_t>(u)), static_cast<int32_t>(u)) &&
+                    Same(Extended(std::bit_cast<double>(u)), std::bit_cast<double>(u)) &&
+                    Same(Extended(std::bit_cast<float>(static_cast<uint32_t>(u))),
+                         std::bit_cast<float>(static_cast<uint32_t>(u)));
+    if (!ok) {
+      ++mismatches;
+      ADD_FAILURE() << Show(x) << " " << u;
+    }
+  }
+  std::printf("conversions: %d of 200000 differ from x87\n", mismatches);
+}
+
+TEST(SoftExtendedTest, BytesAreThoseX87Stores) {
+  for (const long double x : EdgeOperands()) {
+    EXPECT_TRUE(Same(x, x)) << Show(x);
+    EXPECT_TRUE(Same(-Extended(x), -x)) << Show(x);
+  }
+  EXPECT_TRUE(Same(Extended(LDBL_MAX) * 2, INFINITY));
+  EXPECT_TRUE(Same(-Extended(LDBL_MAX) * 2, -INFINITY));
+  EXPECT_TRUE(Same(Extended(LDBL_TRUE_MIN) / 2, 0.0L));  // a tie, to even
+  EXPECT_TRUE(Same(Extended(LDBL_TRUE_MIN) * 3 / 2, LDBL_TRUE_MIN * 3 / 2));
+}
+
+TEST(SoftExtendedTest, SquareRootMatchesX87) {
+  std::mt19937_64 random(3);
+  int mismatches = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const long double x =
+        std::fabs(i % 2 ? RandomOperand(random) : SparseOperand(random)) * (i % 3 ? 1 : 0x1p-3000L);
+    if (!Same(platform::Sqrt(x), std::sqrt(x))) {
+      ++mismatches;
+      ADD_FAILURE() << Show(x);
+    }
+  }
+  for (const long double x : EdgeOperands()) {
+    if (x > 0) {
+      EXPECT_TRUE(Same(platform::Sqrt(x), std::sqrt(x))) << Show(x);
+    }
+  }
+  EXPECT_TRUE(Same(platform::Sqrt(2.0L), std::sqrt(2.0L)));
+  std::printf("sqrt: %d of 200000 differ from x87\n", mismatches);
+}
+
+// The C library's sinl and cosl (80-bit kernels) and atanl and atan2l (the
+// x87 arctangent instruction) are not correctly rounded; the emulation is,
+// nearly, so the two may part by a unit in the last place.
+struct TFunction {
+  const char* Name;
+  std::function<Extended(long double, long double)> Soft;
+  std::function<long double(long double, long double)> Hard;
+};
+
+const std::vector<TFunction>& Functions() {
+  static const std::vector<TFunction> functions = {
+      {"sin", [](long double X, long double) { return platform::Sin(X); },
+       [](long double X, long double) { return std::sin(X); }},
+      {"cos", [](long double X, long double) { return platform::Cos(X); },
+       [](long double X, long double) { return std::cos(X); }},
+      {"sincos (sin)",
+       [](long double X, long double) {
+         Extended s, c;
+         platform::SinCos(X, s, c);
+         return s;
+       },
+       [](long double X, long double) {
+         long double s, c;
+         sincosl(X, &s, &c);
+         return s;
+       }},
+      {"atan", [](long double X, long double) { return platform::Atan(X); },
+       [](long double X, long double) { return std::atan(X); }},
+      {"atan2", [](long double Y, long double X) { return platform::Atan2(Y, X); },
+       [](long double Y, long double X) { return std::atan2(Y, X); }},
+  };
+  return functions;
+}
+
+TEST(SoftExtendedTest, FunctionsAtHardAnglesAreWithinAUnitOfX87) {
+  const long double pi = 3.141592653589793238462643383279502884L;
+  std::vector<long double> angles = {0.0L, -0.0L, 1e-10L, 0.5L, 1.0L, 100.0L, 1e6L};
+  for (int k = -8; k <= 8; ++k) {
+    angles.push_back(k * pi / 2);
+    angles.push_back(std::nextafter(k * pi / 2, INFINITY));
+    angles.push_back(k * pi / 4);
+  }
+  for (const TFunction& f : Functions()) {
+    for (const long double a : angles) {
+      for (const long double b : {1.0L, -1.0L, 0.0L, -0.0L, 3.0L, -1e-20L}) {
+        const long double hard = f.Hard(a, b);
+        const long double soft = static_cast<long double>(f.Soft(a, b));
+        EXPECT_LE(UlpsApart(soft, hard), 1) << f.Name << "(" << Show(a) << ", " << Show(b) << ")";
+      }
+    }
+  }
+}
+
+TEST(SoftExtendedTest, FunctionsOnManyOperandsAreWithinAUnitOfX87) {
+  std::mt19937_64 random(4);
+  constexpr int Count = 100000;
+  for (const TFunction& f : Functions()) {
+    int mismatches = 0;
+    for (int i = 0; i < Count; ++i) {
+      // Angles the game turns through, and vectors of every quadrant.
+      const long double a = std::ldexp(static_cast<long double>(random() >> 1), -60) - 4;
+      const long double b = std::ldexp(static_cast<long double>(random() >> 1), -62) - 1;
+      const long double hard = f.Hard(a, b);
+      const long double soft = static_cast<long double>(f.Soft(a, b));
+      if (hard != soft) ++mismatches;
+      EXPECT_LE(UlpsApart(soft, hard), 1) << f.Name << "(" << Show(a) << ", " << Show(b) << ")";
+    }
+    std::printf("%s: %d of %d differ from x87 by a unit in the last place\n", f.Name, mismatches,
+                Count);
+  }
+}
+
+// The rotation table is made with sine and cosine, then rounded to single:
+// a unit in the last extended place must not show in it.
+TEST(SoftExtendedTest, TheRotationTableComesOutTheSame) {
+  const long double pi = 3.141592653589793238462643383279502884L;
+  for (int i = 0; i < 4096; ++i) {
+    const Extended soft = Extended(static_cast<float>(i)) * platform::Pi / 2048.0L;
+    const long double hard = static_cast<long double>(static_cast<float>(i)) * pi / 2048.0L;
+    ASSERT_TRUE(Same(soft, hard)) << i;
+    EXPECT_EQ(static_cast<float>(platform::Sin(soft)), static_cast<float>(std::sin(hard))) << i;
+    EXPECT_EQ(static_cast<float>(platform::Cos(soft)), static_cast<float>(std::cos(hard))) << i;
+  }
+}
+
+TEST(SoftExtendedTest, ConstantsFoldedByTheCompilerMatchX87) {
+  constexpr Extended pi = 3.141592653589793238462643383279502884L;
+  constexpr Extended quarter = pi / 4;
+  constexpr Extended step = 2 * pi / 4096;
+  constexpr Extended small = 0.008L;
+  EXPECT_TRUE(Same(pi, 3.141592653589793238462643383279502884L));
+  EXPECT_TRUE(Same(quarter, 3.141592653589793238462643383279502884L / 4));
+  EXPECT_TRUE(Same(step, 2 * 3.141592653589793238462643383279502884L / 4096));
+  EXPECT_TRUE(Same(small, 0.008L));
+  EXPECT_TRUE(Same(platform::TwoPi, 2 * 3.141592653589793238462643383279502884L));
+}
+
+}  // namespace
