@@ -78,13 +78,19 @@ Module.mirselData = (() => {
     fill(pack);
   }
 
-  async function start(manifestUrl) {
+  // All of them before the game starts when it is to show no picture (--headless): the frames
+  // then come as fast as they can, with no title to load the rest behind.
+  async function start(manifestUrl, all) {
     const manifest = await (await fetch(manifestUrl)).json();
     for (const pack of manifest.packs) {
       packs.set(pack.name, { url: pack.url, files: pack.files, bytes: null, early: pack.early });
       for (const file of pack.files) placeHolder(packs.get(pack.name), file[0], file[2]);
     }
-    await Promise.all(manifest.packs.filter((p) => p.early).map((p) => load(p.name)));
+    await Promise.all(manifest.packs.filter((p) => all || p.early).map((p) => load(p.name)));
+  }
+
+  function arrived() {
+    return waiting.size === 0;
   }
 
   // The packs not needed for the title; they arrive while it plays.
@@ -93,11 +99,14 @@ Module.mirselData = (() => {
     return Promise.all(rest.map(load));
   }
 
-  return { start, loadRest };
+  return { start, loadRest, arrived };
 })();
 
 Module.preRun = Module.preRun || [];
 Module.preRun.push(() => {
+  // SDL would otherwise wait inside its own calls by handing the page back to the browser too
+  // (SDL_Delay): the game's loop alone does that, from where it can go on afterwards.
+  ENV.SDL_EMSCRIPTEN_ASYNCIFY = '0';
   addRunDependency('mirsel-storage');
   FS.mkdir('/storage');
   FS.mount(IDBFS, {}, '/storage');
@@ -108,7 +117,8 @@ Module.preRun.push(() => {
     removeRunDependency('mirsel-storage');
   });
   addRunDependency('mirsel-data');
-  Module.mirselData.start('data.json').then(fetchNamedReplay).then(
+  const headless = (Module.arguments || []).indexOf('--headless') >= 0;
+  Module.mirselData.start('data.json', headless).then(fetchNamedReplay).then(
       () => removeRunDependency('mirsel-data'),
       (error) => Module.mirselFailed(String(error.message || error)));
 });
@@ -153,7 +163,14 @@ async function fetchNamedReplay() {
 // desktop does.
 Module.preRun.push(() => {
   Asyncify.asyncPromiseHandlers = {
-    resolve: (status) => exit(status),
+    resolve: (status) => {
+      try {
+        exit(status);
+      } catch (ended) {
+        // exit() ends by throwing ExitStatus, as it does inside the game.
+        if (!(ended instanceof ExitStatus)) throw ended;
+      }
+    },
     // exit() from inside the game (a fatal error) comes here as ExitStatus, already handled.
     reject: (error) => error instanceof ExitStatus || Module.mirselFailed(String(error)),
   };

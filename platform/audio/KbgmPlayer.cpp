@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -144,8 +143,7 @@ void TKbgmPlayer::Stop(int FadeTime) {
 }
 
 void TKbgmPlayer::Poll() {
-  if (State == TState::Opening && Loading.valid() &&
-      Loading.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+  if (State == TState::Opening && Loading.valid() && Done(Loading)) {
     const bool ok = Loading.get();
     Opened(ok, LoadingError);
   }

@@ -31,7 +31,8 @@ EM_ASYNC_JS(void, WaitInBrowser, (double Ms), {
     if (Ms < 0) {
       for (const name of events) window.addEventListener(name, done, true);
     }
-    timer = setTimeout(done, Ms < 0 ? 100 : Ms);
+    // Rounded up: a timer never fires early, so the frame is due when it does.
+    timer = setTimeout(done, Ms < 0 ? 100 : Math.ceil(Ms));
   });
 });
 
