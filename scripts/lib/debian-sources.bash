@@ -51,3 +51,16 @@ keep_licence() {
   mkdir -p "$prefix/licences/$name"
   cp "$@" "$prefix/licences/$name/"
 }
+
+# stb_vorbis, which decodes the tunes, comes inside SDL2_mixer's source (given as the folder):
+# its notice is the comment that ends its header.
+keep_stb_vorbis_licence() {
+  local stb=$1/src/codecs/stb_vorbis/stb_vorbis.h
+  mkdir -p "$prefix/licences/stb_vorbis"
+  sed -n '/This software is available under 2 licenses/,/^\*\//p' "$stb" | sed '$d' \
+    >"$prefix/licences/stb_vorbis/LICENSE.txt"
+  grep -q "MIT License" "$prefix/licences/stb_vorbis/LICENSE.txt" || {
+    log "no licence notice at the end of $stb"
+    exit 1
+  }
+}
