@@ -22,6 +22,15 @@ void TApplication::AddEventHandler(std::function<void(const SDL_Event&)> Handler
   EventHandlers.push_back(std::move(Handler));
 }
 
+bool TApplication::IdlePass(bool& Done) {
+  ProcessMessages();
+  if (Terminated_) return false;
+  Done = true;
+  WaitDue.reset();
+  if (OnIdle) OnIdle(Done);
+  return !Terminated_;
+}
+
 void TApplication::Dispatch(const SDL_Event& Event) {
   for (auto& handler : EventHandlers) handler(Event);
   switch (Event.type) {

@@ -59,6 +59,9 @@ class TApplication {
   static std::filesystem::path ProgramFolder();
 
  private:
+  // One pass of the loop: the messages waiting, then the idle handler, which sets Done and may
+  // name its due time. False once the program is to end.
+  bool IdlePass(bool& Done);
   void Dispatch(const SDL_Event& Event);
   void WaitForMessagesUntil(TSystemClock& Clock, uint32_t Due);
 

@@ -8,13 +8,8 @@
 namespace platform {
 
 void TApplication::Run(TSystemClock& Clock) {
-  while (!Terminated_) {
-    ProcessMessages();
-    if (Terminated_) break;
-    bool done = true;
-    WaitDue.reset();
-    if (OnIdle) OnIdle(done);
-    if (Terminated_) break;
+  bool done = true;
+  while (IdlePass(done)) {
     if (done) {
       SDL_Event event;
       if (SDL_WaitEvent(&event)) Dispatch(event);

@@ -55,13 +55,8 @@ constexpr int64_t BrowserTurnNs = 50'000'000;
 }  // namespace
 
 void TApplication::Run(TSystemClock& Clock) {
-  while (!Terminated_) {
-    ProcessMessages();
-    if (Terminated_) break;
-    bool done = true;
-    WaitDue.reset();
-    if (OnIdle) OnIdle(done);
-    if (Terminated_) break;
+  bool done = true;
+  while (IdlePass(done)) {
     if (done) {
       WaitInBrowser(-1);
     } else if (WaitDue) {
