@@ -173,6 +173,22 @@ const list = {
     return `page ${web.toFixed(2)} dBFS, desktop ${desktop.toFixed(2)} dBFS`;
   },
 
+  async 'MusicVolume=0 read from storage silences the music'(context) {
+    const game = await open(context, ['--headless', '--frames', '1']);
+    await ended(game);
+    await game.page.evaluate(() => Module.mirselStore('mirsel.ini', '[Sound]\r\nMusicVolume=0\r\n'));
+    await game.page.close();
+    const quiet = await open(context, ['--frames', '400'], { beforeStart: tapAudio });
+    await quiet.page.waitForFunction('window.mirselFirstFrame !== undefined');
+    await quiet.page.mouse.click(5, 5);
+    await ended(quiet);
+    const audio = await quiet.page.evaluate(() => window.mirselAudio);
+    await quiet.page.evaluate(() => Module.mirselStore('mirsel.ini', null));
+    await quiet.page.close();
+    // Only the title's tune could sound here: nothing is chosen, no effect plays.
+    assert.equal(audio.samples.length, 0, 'the title tune was heard');
+  },
+
   async 'a data file missing from the package'(context) {
     const game = await open(context, [], { prefix: 'broken/' });
     const status = await ended(game, 60000);
