@@ -112,6 +112,18 @@ const list = {
     return linux.stdout.trim();
   },
 
+  async 'F4 switches the browser\'s full screen'(context) {
+    const game = await open(context, []);
+    await game.page.waitForFunction('window.mirselFirstFrame !== undefined');
+    const box = await (await game.page.$('#canvas')).boundingBox();
+    await game.page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    await game.page.keyboard.press('F4');
+    await game.page.waitForFunction('document.fullscreenElement === Module.canvas', { timeout: 10000 });
+    await game.page.keyboard.press('F4');
+    await game.page.waitForFunction('document.fullscreenElement === null', { timeout: 10000 });
+    await game.page.close();
+  },
+
   async 'a Linux recording replays in the page'(context) {
     const file = path.join(context.work, 'linux.mrp');
     const demo = path.resolve(path.dirname(context.linuxGame), '../../docs/demo.mrp');
