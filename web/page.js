@@ -38,7 +38,11 @@
       errors.push(text);
       if (errors.length > 5) errors.shift();
     },
+    onRuntimeInitialized: () => {
+      window.mirselStarted = performance.now();
+    },
     onExit: (status) => {
+      window.mirselEnded = performance.now();
       window.mirselExitStatus = status;
       if (status === 0) {
         show('The game has ended.', true);

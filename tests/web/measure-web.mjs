@@ -5,7 +5,8 @@
 //   idle      CPU of all the browser's processes while the title shows, against the bare page
 //             drawing one full-picture textured quad a frame
 //   pacing    the game's frame interval, median and 99th percentile, over the demo in real time
-//   logic     CPU per frame of the demo replayed headless, in the page and natively
+//   logic     time per frame of the demo replayed headless: in the page, from the game's start to
+//             its end (its one thread, busy throughout), against the native build's CPU time
 // Usage: node measure-web.mjs PAGE_FOLDER BARE_FOLDER LINUX_GAME [PAIRS]
 import { execFile } from 'node:child_process';
 import fs from 'node:fs/promises';
@@ -109,17 +110,16 @@ async function pacing(browser, address) {
 async function logic(browser, address) {
   const frames = 2369;
   const page = await open(browser, `${address}index.html`, ['--headless', '--replay', 'demo.mrp']);
-  const before = await treeCpuSeconds(browser.process().pid);
   await ended(page, 600000);
-  const after = await treeCpuSeconds(browser.process().pid);
+  const ran = await page.page.evaluate(() => window.mirselEnded - window.mirselStarted);
   await page.page.close();
   const timed = await run('/usr/bin/time', ['-f', '%U %S', linuxGame, '--headless', '--replay', 'demo.mrp'],
     { cwd: path.dirname(linuxGame) }).catch((error) => error);
   const [user, system] = timed.stderr.trim().split('\n').pop().split(' ').map(Number);
-  const web = (after - before) / frames * 1000;
+  const web = ran / frames;
   const native = (user + system) / frames * 1000;
-  console.log(`logic: demo headless ${web.toFixed(3)} ms CPU a frame in the page (all the browser's `
-    + `processes), ${native.toFixed(3)} ms natively (ratio ${(web / native).toFixed(2)})`);
+  console.log(`logic: demo headless ${web.toFixed(3)} ms a frame in the page, `
+    + `${native.toFixed(3)} ms natively (ratio ${(web / native).toFixed(2)})`);
 }
 
 async function main() {
