@@ -117,9 +117,16 @@ const list = {
     await game.page.waitForFunction('window.mirselFirstFrame !== undefined');
     const box = await (await game.page.$('#canvas')).boundingBox();
     await game.page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
-    await game.page.keyboard.press('F4');
+    // Held as a player holds a key: the game reads it in its next frame, and the browser lets a
+    // page take the full screen while the key is being pressed.
+    const pressF4 = async () => {
+      await game.page.keyboard.down('F4');
+      await sleep(200);
+      await game.page.keyboard.up('F4');
+    };
+    await pressF4();
     await game.page.waitForFunction('document.fullscreenElement === Module.canvas', { timeout: 10000 });
-    await game.page.keyboard.press('F4');
+    await pressF4();
     await game.page.waitForFunction('document.fullscreenElement === null', { timeout: 10000 });
     await game.page.close();
   },

@@ -63,6 +63,8 @@ export function launch() {
 // Opens the page with the game's arguments; collects what the game prints.
 export async function open(browser, url, args, { beforeStart } = {}) {
   const page = await browser.newPage();
+  // The tab in front has the focus, as the page a player plays in does.
+  await page.bringToFront();
   await page.setViewport({ width: 800, height: 700 });
   const output = [];
   page.on('console', (message) => output.push(message.text()));
