@@ -40,22 +40,14 @@ bool TKbgmPlayer::Load(const std::string& Name) {
   if (!std::filesystem::exists(status)) return false;
   if (Current_ == Name) Stop(0);
   Tunes.erase(Name);
-  std::vector<uint8_t> bytes;
-  std::string broken;
-  // Opening a pipe would wait for a writer, and a device never ends.
+  Unread.erase(Name);
   if (!std::filesystem::is_regular_file(status)) {
-    broken = "not a regular file";
-  } else if (TuneFormat().Midi) {
-    ReadMidiFile(fileName, bytes, broken);
-  } else {
-    ReadFileBytes(fileName, bytes, broken);
-  }
-  if (!broken.empty()) {
-    std::fprintf(stderr, "MIRSEL: cannot play music \"%s\" (%s); playing without it\n",
-                 fileName.c_str(), broken.c_str());
-    std::fflush(stderr);
+    // Opening a pipe would wait for a writer, and a device never ends.
+    ReportBroken(fileName, "not a regular file");
     return false;
   }
+  std::vector<uint8_t> bytes;
+  if (!TuneFormat().ReadWhenPlayed && !ReadTune(fileName, bytes)) return false;
   std::string why;
   // While the synthesizer loads, its thread alone looks for the soundfont (and
   // says if there is none).
@@ -64,8 +56,41 @@ bool TKbgmPlayer::Load(const std::string& Name) {
       ReportOnce("cannot play music \"" + fileName + "\" (" + why + "); playing without music");
     return false;
   }
-  Stream->Add(Name, bytes);
+  if (TuneFormat().ReadWhenPlayed) {
+    Unread.insert(Name);
+  } else {
+    Stream->Add(Name, bytes);
+  }
   Tunes.insert(Name);
+  return true;
+}
+
+bool TKbgmPlayer::ReadTune(const std::string& FileName, std::vector<uint8_t>& Bytes) {
+  std::string broken;
+  if (TuneFormat().Midi) {
+    ReadMidiFile(FileName, Bytes, broken);
+  } else {
+    ReadFileBytes(FileName, Bytes, broken);
+  }
+  if (broken.empty()) return true;
+  ReportBroken(FileName, broken);
+  return false;
+}
+
+void TKbgmPlayer::ReportBroken(const std::string& FileName, const std::string& Why) {
+  std::fprintf(stderr, "MIRSEL: cannot play music \"%s\" (%s); playing without it\n",
+               FileName.c_str(), Why.c_str());
+  std::fflush(stderr);
+}
+
+bool TKbgmPlayer::AddUnread(const std::string& Name) {
+  if (Unread.erase(Name) == 0) return true;
+  std::vector<uint8_t> bytes;
+  if (!ReadTune(Name + TuneFormat().Extension, bytes)) {
+    Tunes.erase(Name);
+    return false;
+  }
+  Stream->Add(Name, bytes);
   return true;
 }
 
@@ -160,7 +185,7 @@ bool TKbgmPlayer::Playing() const {
 
 void TKbgmPlayer::Start(const std::string& Name) {
   Waiting = false;
-  if (Loaded(Name)) Stream->Play(Name);
+  if (Loaded(Name) && AddUnread(Name)) Stream->Play(Name);
 }
 
 void TKbgmPlayer::ReportOnce(const std::string& Message) {

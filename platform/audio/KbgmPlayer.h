@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/audio/MusicStream.h"
 
@@ -82,6 +83,11 @@ class TKbgmPlayer {
   void OpenNow();
   void Opened(bool Ok, const std::string& Error);
   void Start(const std::string& Name);
+  // False, having said why, when the file cannot be played.
+  bool ReadTune(const std::string& FileName, std::vector<uint8_t>& Bytes);
+  static void ReportBroken(const std::string& FileName, const std::string& Why);
+  // Reads a tune kept unread until it first plays; false if it cannot be played.
+  bool AddUnread(const std::string& Name);
   void ReportOnce(const std::string& Message);
 
   TDDSD& DDSD;
@@ -95,6 +101,7 @@ class TKbgmPlayer {
   bool Waiting = false;
   std::string Current_;
   std::set<std::string> Tunes;
+  std::set<std::string> Unread;  // loaded, to be read when first played
 };
 
 }  // namespace platform

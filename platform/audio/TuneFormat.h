@@ -11,6 +11,10 @@ namespace platform {
 struct TTuneFormat {
   std::string Extension;  // ".mid" or ".ogg"
   bool Midi = true;       // the file must pass the tune check first
+  // The file is read when the tune first plays, not when it is loaded: the browser's page
+  // fetches the tunes with the battle's data, after the first title picture, and cannot make a
+  // sound before the player's first click or key anyway.
+  bool ReadWhenPlayed = false;
 };
 
 const TTuneFormat& TuneFormat();

@@ -11,12 +11,14 @@ import json
 import pathlib
 import sys
 
-# What the game reads before its first title picture: the font, the title's pictures, sounds and
-# tune. web/module.js reports any other file read before its pack has arrived, and
+# What the game reads before its first title picture: the font, the title's pictures and sounds,
+# and the MIDI file whose presence says the title has a tune. The tune itself (title.ogg, the
+# largest file) is read when it first plays, which is after the page's data has all arrived: the
+# browser plays no sound before the player's first click or key anyway. web/module.js reports any other file read before its pack has arrived, and
 # scripts/check-web fails on such a report.
 TITLE_FILES = {
     "image/character.bmp", "image/title.bmp", "image/star.bmp", "sound/select.wav",
-    "sound/decide.wav", "music/title.mid", "music/title.ogg",
+    "sound/decide.wav", "music/title.mid",
 }
 
 

@@ -173,6 +173,8 @@ const list = {
     const audio = await game.page.evaluate(() => window.mirselAudio);
     await game.page.close();
     assert.ok(audio.samples.length > 0, 'nothing was heard');
+    // The tune comes with the battle's data: nothing waited for it before its pack was there.
+    assert.doesNotMatch(game.text(), /read before its pack arrived/);
     const web = levelDb(audio.samples, audio.rate, 2, 8);
     const raw = path.join(context.work, 'music.raw');
     const linux = await context.linux(['--frames', '900'], {
