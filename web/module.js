@@ -2,9 +2,9 @@
 // files, and the settings kept by the browser. Emscripten's own minifier reads this file: it
 // knows no destructuring in loops and no optional chaining.
 //
-// The data comes in packs listed by data.json: the title's pack is fetched before the game
-// starts, the rest once the first title picture is up. Every file of every pack is in the file
-// system from the start, so the game finds each where it looks for it; a file whose pack is
+// The data comes in packs listed by data.json: the title's pack is fetched while the browser
+// compiles the game, the rest once the first title picture is up. Every file of every pack is in
+// the file system from the start, so the game finds each where it looks for it; a file whose pack is
 // still on its way is fetched at once when the game reads it (rare: a player quicker than the
 // network), which holds the page for that moment rather than failing.
 //
@@ -78,15 +78,39 @@ Module.mirselData = (() => {
     fill(pack);
   }
 
-  // All of them before the game starts when it is to show no picture (--headless): the frames
-  // then come as fast as they can, with no title to load the rest behind.
-  async function start(manifestUrl, all) {
-    const manifest = await (await fetch(manifestUrl)).json();
-    for (const pack of manifest.packs) {
+  // Asked for as soon as the page has the game's script, while the browser compiles the
+  // game: the list, then the packs the game needs before it starts. All of them when it is to
+  // show no picture (--headless): the frames then come as fast as they can, with no title to
+  // load the rest behind.
+  let prefetched = null;
+  function prefetch(manifestUrl, all) {
+    prefetched = fetch(manifestUrl).then((response) => {
+      if (!response.ok) throw new Error(`cannot load ${manifestUrl} (HTTP ${response.status})`);
+      return response.json();
+    }).then((manifest) => {
+      const needed = manifest.packs.filter((p) => all || p.early);
+      return Promise.all(needed.map((p) => fetchBytes(p.url))).then((bytes) => ({
+        manifest,
+        bytes: new Map(needed.map((p, i) => [p.name, bytes[i]])),
+      }));
+    });
+    // A failure is reported when the game's start waits for the packs, not before.
+    prefetched.catch(() => {});
+  }
+
+  // Once the file system is there: every file in its place, those of the packs already here
+  // with their bytes.
+  async function start() {
+    const fetched = await prefetched;
+    for (const pack of fetched.manifest.packs) {
       packs.set(pack.name, { url: pack.url, files: pack.files, bytes: null, early: pack.early });
       for (const file of pack.files) placeHolder(packs.get(pack.name), file[0], file[2]);
     }
-    await Promise.all(manifest.packs.filter((p) => all || p.early).map((p) => load(p.name)));
+    fetched.bytes.forEach((bytes, name) => {
+      const pack = packs.get(name);
+      pack.bytes = bytes;
+      fill(pack);
+    });
   }
 
   function arrived() {
@@ -99,8 +123,10 @@ Module.mirselData = (() => {
     return Promise.all(rest.map(load));
   }
 
-  return { start, loadRest, arrived };
+  return { prefetch, start, loadRest, arrived };
 })();
+
+Module.mirselData.prefetch('data.json', (Module.arguments || []).indexOf('--headless') >= 0);
 
 Module.preRun = Module.preRun || [];
 Module.preRun.push(() => {
@@ -117,8 +143,7 @@ Module.preRun.push(() => {
     removeRunDependency('mirsel-storage');
   });
   addRunDependency('mirsel-data');
-  const headless = (Module.arguments || []).indexOf('--headless') >= 0;
-  Module.mirselData.start('data.json', headless).then(fetchNamedReplay).then(
+  Module.mirselData.start().then(fetchNamedReplay).then(
       () => removeRunDependency('mirsel-data'),
       (error) => Module.mirselFailed(String(error.message || error)));
 });
