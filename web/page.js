@@ -7,15 +7,37 @@
   const message = document.getElementById('message');
   const messageText = document.getElementById('message-text');
   const restart = document.getElementById('restart');
+  const notice = document.getElementById('notice');
+  const runs = window.mirselRuns;
+  const runButtons = {
+    restart,
+    play: document.getElementById('play'),
+    save: document.getElementById('save-run'),
+  };
+  // The game's last lines, for the page to show when it ends.
   const errors = [];
+  const printed = [];
   let ended = false;
+
+  function keepLast(lines, text) {
+    lines.push(text);
+    if (lines.length > 5) lines.shift();
+  }
 
   function show(text, offerRestart) {
     ended = true;
     messageText.textContent = text;
     restart.hidden = !offerRestart;
+    runs.offerAfterEnd(runButtons);
     message.hidden = false;
     if (document.pointerLockElement) document.exitPointerLock();
+  }
+
+  // A run watched ends with what the game says of it (every checksum matched, or where not).
+  function endText(status) {
+    const said = runs.watching() ? printed.concat(errors) : errors;
+    if (status === 0) return runs.watching() ? said.join('\n') : 'The game has ended.';
+    return `The game stopped:\n${said.join('\n') || `status ${status}`}`;
   }
 
   // index.html?args=--replay+demo.mrp+--stats: the words of args, split at spaces.
@@ -31,12 +53,14 @@
 
   window.Module = {
     canvas,
-    arguments: argumentsOfAddress(),
-    print: (text) => console.log(text),
+    arguments: runs.argumentsFor(argumentsOfAddress()),
+    print: (text) => {
+      console.log(text);
+      keepLast(printed, text);
+    },
     printErr: (text) => {
       console.error(text);
-      errors.push(text);
-      if (errors.length > 5) errors.shift();
+      keepLast(errors, text);
     },
     onRuntimeInitialized: () => {
       window.mirselStarted = performance.now();
@@ -44,11 +68,7 @@
     onExit: (status) => {
       window.mirselEnded = performance.now();
       window.mirselExitStatus = status;
-      if (status === 0) {
-        show('The game has ended.', true);
-      } else {
-        show(`The game stopped:\n${errors.join('\n') || `status ${status}`}`, true);
-      }
+      show(endText(status), true);
     },
     onAbort: (what) => show(`The game stopped: ${what}`, true),
     mirselFailed: (text) => {
@@ -62,6 +82,15 @@
   };
 
   restart.addEventListener('click', () => location.reload());
+  runs.attach({
+    demo: document.getElementById('watch-demo'),
+    open: document.getElementById('open-run'),
+    save: runButtons.save,
+    play: runButtons.play,
+    notice: (text) => {
+      notice.textContent = text;
+    },
+  });
 
   if (typeof WebAssembly !== 'object') {
     show('This browser cannot run the game: it has no WebAssembly.', false);

@@ -56,6 +56,29 @@ function levelDb(blocks, rate, from, to) {
   return 10 * Math.log10(sum / count);
 }
 
+// A file the page offers as a download (the button Selector), as the browser saves it.
+async function download(context, game, selector) {
+  const folder = await fs.mkdtemp(path.join(context.work, 'download-'));
+  const session = await context.browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await game.page.click(selector);
+  for (let waited = 0; waited < 10000; waited += 100) {
+    const names = (await fs.readdir(folder)).filter((name) => name.endsWith('.mrp'));
+    if (names.length) return path.join(folder, names[0]);
+    await sleep(100);
+  }
+  throw new Error('nothing was downloaded');
+}
+
+// What the page shows once the game has ended: its words and the buttons offered.
+function endOfGame(game) {
+  return game.page.evaluate(() => ({
+    text: document.getElementById('message-text').textContent,
+    buttons: Array.from(document.querySelectorAll('#message-actions button'))
+      .filter((button) => !button.hidden).map((button) => button.textContent),
+  }));
+}
+
 const list = {
   async 'demo replay'(context) {
     const game = await open(context, ['--headless', '--replay', 'demo.mrp']);
@@ -78,8 +101,9 @@ const list = {
     assert.ok(web.equals(await fs.readFile(linuxShot)), 'the pictures differ');
   },
 
-  async 'a click on ENDLESS starts a battle, F2 pauses, recorded for Linux'(context) {
-    const game = await open(context, ['--record', 'web.mrp', '--frames', '1200']);
+  async 'a click on ENDLESS starts a battle; F2 pauses; the run saved for Linux'(context) {
+    // The page records the game by itself, for the player to keep once it has ended.
+    const game = await open(context, ['--frames', '1200']);
     await game.page.waitForFunction('window.mirselFirstFrame !== undefined');
     await sleep(1500);
     const title = await canvasPicture(game);
@@ -98,14 +122,12 @@ const list = {
     const paused = await canvasPicture(game);
     await game.page.keyboard.press('F2');
     const status = await ended(game);
-    const recording = await readGameFile(game, 'web.mrp');
+    const file = await download(context, game, '#save-run');
     await game.page.close();
     assert.equal(status, 0, game.text());
     assert.ok(held, 'the picture did not take the pointer');
     assert.ok(!title.equals(battle), 'the title stayed after the click');
     assert.ok(!battle.equals(paused), 'F2 did not pause');
-    const file = path.join(context.work, 'web.mrp');
-    await fs.writeFile(file, recording);
     const linux = await context.linux(['--headless', '--replay', file]);
     assert.equal(linux.status, 0, linux.stderr);
     assert.match(linux.stdout, /replayed 1200 of 1200 frames, \d+ checksums matched/, linux.stdout);
@@ -143,6 +165,68 @@ const list = {
     await game.page.close();
     assert.match(game.text(), /replayed 1500 of 1500 frames, \d+ checksums matched/, game.text());
     assert.equal(status, 0);
+  },
+
+  async 'a Linux recording dropped onto the page plays with every checksum'(context) {
+    const file = path.join(context.work, 'dropped.mrp');
+    const demo = path.resolve(path.dirname(context.linuxGame), '../../docs/demo.mrp');
+    const linux = await context.linux(
+      ['--headless', '--replay', demo, '--frames', '600', '--record', file]);
+    assert.equal(linux.status, 0, linux.stderr);
+    const game = await open(context, []);
+    await game.page.waitForFunction('window.mirselFirstFrame !== undefined');
+    const bytes = (await fs.readFile(file)).toString('base64');
+    // As a file manager drops a file: a drop event carrying it, on the page.
+    await Promise.all([
+      game.page.waitForNavigation(),
+      game.page.evaluate((base64) => {
+        const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([data], 'my run (2).mrp'));
+        document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
+      }, bytes),
+    ]);
+    const status = await ended(game, 120000);
+    const page = await endOfGame(game);
+    await game.page.close();
+    assert.equal(status, 0, game.text());
+    assert.match(page.text, /replayed 600 of 600 frames, \d+ checksums matched/, page.text);
+    assert.deepEqual(page.buttons, ['Watch again', 'Play']);
+  },
+
+  async 'a bad run picked on the page gets the desktop\'s words; the page plays on'(context) {
+    const demo = await fs.readFile(path.resolve(path.dirname(context.linuxGame), '../../docs/demo.mrp'));
+    const cases = [
+      { name: 'cut.mrp', bytes: demo.subarray(0, 3000), says: /replayed 162 of 162 frames, 2 checksums matched \(the recording was cut short/ },
+      { name: 'wrong.mrp', bytes: Buffer.from('not a run'), says: /wrong\.mrp: not a MIRSEL replay file/ },
+    ];
+    for (const { name, bytes, says } of cases) {
+      const file = path.join(context.work, name);
+      await fs.writeFile(file, bytes);
+      const game = await open(context, []);
+      await game.page.waitForFunction('window.mirselFirstFrame !== undefined');
+      const picker = await game.page.$('#open-run');
+      await Promise.all([game.page.waitForNavigation(), picker.uploadFile(file)]);
+      await ended(game);
+      const page = await endOfGame(game);
+      assert.match(page.text, says, `${name}: the page says: ${page.text}`);
+      // Play starts a game of the player's own, recorded.
+      await Promise.all([game.page.waitForNavigation(), game.page.click('#play')]);
+      await game.page.waitForFunction('window.mirselFirstFrame !== undefined');
+      const args = await game.page.evaluate(() => Module.arguments);
+      await game.page.close();
+      assert.deepEqual(args, ['--record', 'run.mrp'], name);
+    }
+  },
+
+  async 'Watch the demo'(context) {
+    const game = await open(context, []);
+    await game.page.waitForFunction('window.mirselFirstFrame !== undefined');
+    await Promise.all([game.page.waitForNavigation(), game.page.click('#watch-demo')]);
+    await game.page.waitForFunction('window.mirselFirstFrame !== undefined');
+    const args = await game.page.evaluate(() => Module.arguments);
+    await game.page.close();
+    assert.deepEqual(args, ['--replay', 'demo.mrp']);
   },
 
   async 'settings kept by the browser across a reload'(context) {
