@@ -87,6 +87,12 @@ void TDDIDEX::HandleEvent(const SDL_Event& Event) {
     case SDL_WINDOWEVENT:
       if (Event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocus(true);
       if (Event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocus(false);
+      // A button pressed before the window was there, or while another had the focus, sends
+      // no event here: it is read as held from the moment the window takes the input.
+      if (Event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+          Event.window.event == SDL_WINDOWEVENT_SHOWN) {
+        FollowHeldMouseButtons();
+      }
       break;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
@@ -121,6 +127,18 @@ void TDDIDEX::SetFocus(bool Value) {
     ClearJoystickPresses();
   }
   Focused = Value;
+}
+
+void TDDIDEX::FollowHeldMouseButtons() {
+  if (!Focused) return;
+  // The system's own state (the X server's, Windows'), not SDL's, which knows only of the
+  // presses it has had events for.
+  const uint32_t held = SDL_GetGlobalMouseState(nullptr, nullptr);
+  constexpr std::array<uint32_t, MouseButtonCount> masks = {SDL_BUTTON_LMASK, SDL_BUTTON_RMASK,
+                                                            SDL_BUTTON_MMASK, SDL_BUTTON_X1MASK};
+  for (size_t i = 0; i < masks.size(); ++i) {
+    if ((held & masks[i]) != 0) MouseButtons[i].Follow(true);
+  }
 }
 
 void TDDIDEX::ClearKeyboardAndMouse() {

@@ -123,6 +123,7 @@ class TDDIDEX {
   void DetachJoystick(int32_t InstanceId);
   TDIJoystick* FindJoystick(int32_t InstanceId);
   void ClearKeyboardAndMouse();
+  void FollowHeldMouseButtons();
   void ClearJoystickPresses();
 
   bool JoysticksOpen = false;
@@ -130,7 +131,9 @@ class TDDIDEX {
   std::array<std::array<int32_t, SlotCount>, KeySetCount> KeyTable{};
   std::array<TPressLatch, 256> Keys{};  // by DirectInput key code
   std::array<bool, 256> KeysRead{};     // what the last reading gave
-  std::array<TPressLatch, 4> MouseButtons{};
+  // Left, right, middle, the first side button.
+  static constexpr size_t MouseButtonCount = 4;
+  std::array<TPressLatch, MouseButtonCount> MouseButtons{};
   int32_t MouseMotionX = 0;
   int32_t MouseMotionY = 0;
   int32_t MouseWheel = 0;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real game in a real X server (Xvfb): the window's title and size as the
-# settings file says, the function keys, Escape ending with status 0.
+# settings file says, the function keys, Escape ending with status 0, a button held at the
+# start.
 # Usage: x11_window.sh <folder with mirsel and its data>
 set -euo pipefail
 run_dir=$1
@@ -74,4 +75,24 @@ check_full_screen() {
 }
 
 check_full_screen
+
+# A left button already held when the game starts: the title's first frame takes it as the
+# click on ENDLESS, and the fighter fires while it stays held (a replay of the run counts the
+# shots).
+check_held_button() {
+  # xdotool stays connected meanwhile: an X server whose last client leaves may forget the
+  # button (a server reset).
+  xdotool mousemove 320 240 mousedown 1 sleep 6 mouseup 1 &
+  local holder=$! shots
+  sleep 0.5
+  printf '[Config]\r\n' > "$work/mirsel.ini"
+  (cd "$work" && "$run_dir/mirsel" --record "$work/held.mrp" --frames 120 2>"$work/err") ||
+    fail "the run with the button held failed: $(cat "$work/err")"
+  wait "$holder"
+  shots=$(cd "$work" && "$run_dir/mirsel" --headless --replay "$work/held.mrp" --stats |
+    sed -n 's/^peak shots: //p')
+  [[ ${shots:-0} -gt 0 ]] || fail "a button held at the start was not seen (peak shots ${shots:-none})"
+}
+
+check_held_button
 echo "x11 window checks passed"
