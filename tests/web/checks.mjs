@@ -1,7 +1,9 @@
 // The checks scripts/check-web runs on the browser game (see check-web.mjs).
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
+import { execFile } from 'node:child_process';
 import path from 'node:path';
+import { promisify } from 'node:util';
 
 import { ended, open as openPage, readGameFile } from './harness.mjs';
 
@@ -9,6 +11,8 @@ const missingFile = 'image/title.bmp';
 
 const open = (context, args, { prefix = '', beforeStart } = {}) =>
   openPage(context.browser, `${context.address}${prefix}index.html`, args, { beforeStart });
+
+const run = promisify(execFile);
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -56,6 +60,44 @@ function levelDb(blocks, rate, from, to) {
   return 10 * Math.log10(sum / count);
 }
 
+// How far each of Others (PNG files) is from Picture (PNG), pixel by pixel: the mean and the
+// largest difference of a colour channel. Decoded by the browser.
+async function differences(context, picture, others) {
+  const page = await context.browser.newPage();
+  const result = await page.evaluate(async (wanted, files) => {
+    const pixels = async (base64) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${base64}`;
+      await image.decode();
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context2d = canvas.getContext('2d');
+      context2d.drawImage(image, 0, 0);
+      return context2d.getImageData(0, 0, image.width, image.height).data;
+    };
+    const target = await pixels(wanted);
+    const found = [];
+    for (const file of files) {
+      const other = await pixels(file);
+      if (other.length !== target.length) {
+        found.push({ mean: 255, max: 255 });
+        continue;
+      }
+      let sum = 0;
+      let max = 0;
+      for (let i = 0; i < target.length; ++i) {
+        if (i % 4 === 3) continue;
+        const difference = Math.abs(target[i] - other[i]);
+        sum += difference;
+        max = Math.max(max, difference);
+      }
+      found.push({ mean: sum / (target.length * 0.75), max });
+    }
+    return found;
+  }, picture.toString('base64'), others.map((other) => other.toString('base64')));
+  await page.close();
+  return result;
+}
+
 // A file the page offers as a download (the button Selector), as the browser saves it.
 async function download(context, game, selector) {
   const folder = await fs.mkdtemp(path.join(context.work, 'download-'));
@@ -99,6 +141,45 @@ const list = {
     assert.equal(linux.status, 0, linux.stderr);
     await fs.writeFile(path.join(context.work, 'title-web.png'), web);
     assert.ok(web.equals(await fs.readFile(linuxShot)), 'the pictures differ');
+  },
+
+  async 'the picture as the browser shows it is as close to the game\'s as the desktop window\'s'(context) {
+    const game = await open(context, []);
+    // The picture at 640 x 480 on the page: one pixel of the page for each of the game's.
+    await game.page.setViewport({ width: 640, height: 700 });
+    await game.page.waitForFunction('window.mirselFirstFrame !== undefined');
+    await sleep(1000);
+    // The page losing the focus pauses the game: it draws no more, and its last picture stays.
+    await game.page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+    await sleep(500);
+    const shown = await (await game.page.$('#canvas')).screenshot({ type: 'png' });
+    // The page records what it plays: the Linux game replays it up to where it stopped.
+    const file = path.join(context.work, 'shown.mrp');
+    await fs.writeFile(file, await readGameFile(game, 'run.mrp'));
+    await game.page.close();
+    const counted = await context.linux(['--headless', '--replay', file]);
+    const said = `${counted.stdout}${counted.stderr}`;
+    const played = Number((/replayed (\d+) of/.exec(said) || [])[1]);
+    assert.ok(played >= 1, said);
+    // That frame as the Linux game draws it headless (in software, as every screenshot the
+    // checks compare), and as its window shows it (OpenGL, in an X server).
+    const software = path.join(context.work, 'software.png');
+    const window = path.join(context.work, 'window.png');
+    await context.linux(['--headless', '--replay', file, '--screenshot', `${played}:${software}`]);
+    const desktop = await run('xvfb-run', ['-a', '-s', '-screen 0 1024x768x24', context.linuxGame,
+      '--replay', file, '--screenshot', `${played}:${window}`],
+    { cwd: path.dirname(context.linuxGame), env: { ...process.env, SDL_AUDIODRIVER: 'dummy' } })
+      .catch((error) => error);
+    assert.ok(await fs.stat(window).catch(() => null), `no desktop window picture: ${desktop.stderr}`);
+    const [page, windowed] = await differences(
+      context, await fs.readFile(software), [shown, await fs.readFile(window)]);
+    const figures = `page ${page.mean.toFixed(4)} mean, ${page.max} largest; desktop window `
+      + `${windowed.mean.toFixed(4)} mean, ${windowed.max} largest (frame ${played})`;
+    // Two renderers of triangles never agree to the last bit on every edge: the page may differ
+    // from the game's own picture as much as the desktop's window does, with room for the
+    // browser's rasterizer being another one.
+    assert.ok(page.mean <= 2 * windowed.mean + 0.005 && page.max <= 2 * windowed.max + 4, figures);
+    return figures;
   },
 
   async 'a click on ENDLESS starts a battle; F2 pauses; the run saved for Linux'(context) {
