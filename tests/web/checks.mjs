@@ -98,6 +98,26 @@ async function differences(context, picture, others) {
   return result;
 }
 
+// A gamepad as the browser presents one with its standard mapping, in the page before the
+// game starts: window.mirselPad.set({ axes: { index: value }, buttons: { index: value } }).
+function virtualPad() {
+  const pad = {
+    id: 'Virtual pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+    timestamp: 1, axes: [0, 0, 0, 0],
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+  };
+  navigator.getGamepads = () => [pad, null, null, null];
+  window.mirselPad = {
+    set({ axes = {}, buttons = {} }) {
+      for (const [index, value] of Object.entries(axes)) pad.axes[index] = value;
+      for (const [index, value] of Object.entries(buttons)) {
+        pad.buttons[index] = { pressed: value > 0.5, touched: value > 0, value };
+      }
+      pad.timestamp += 1;
+    },
+  };
+}
+
 // A file the page offers as a download (the button Selector), as the browser saves it.
 async function download(context, game, selector) {
   const folder = await fs.mkdtemp(path.join(context.work, 'download-'));
@@ -213,6 +233,28 @@ const list = {
     assert.equal(linux.status, 0, linux.stderr);
     assert.match(linux.stdout, /replayed 1200 of 1200 frames, \d+ checksums matched/, linux.stdout);
     return linux.stdout.trim();
+  },
+
+  async 'a gamepad with the browser\'s standard mapping plays'(context) {
+    const game = await open(context, ['--frames', '900'], { beforeStart: virtualPad });
+    await game.page.waitForFunction('window.mirselFirstFrame !== undefined');
+    await sleep(1500);
+    // The south button on the title starts ENDLESS; then the right stick points up and the
+    // right trigger, held, fires.
+    await game.page.evaluate(() => window.mirselPad.set({ buttons: { 0: 1 } }));
+    await sleep(300);
+    await game.page.evaluate(() => window.mirselPad.set({ buttons: { 0: 0 } }));
+    await sleep(1000);
+    await game.page.evaluate(() => window.mirselPad.set({ axes: { 3: -1 }, buttons: { 7: 1 } }));
+    await ended(game);
+    const file = path.join(context.work, 'pad.mrp');
+    await fs.writeFile(file, await readGameFile(game, 'run.mrp'));
+    await game.page.close();
+    const linux = await context.linux(['--headless', '--replay', file, '--stats']);
+    assert.equal(linux.status, 0, linux.stdout + linux.stderr);
+    const shots = Number((/peak shots: (\d+)/.exec(linux.stdout) || [])[1]);
+    assert.ok(shots > 0, `no battle, or no shots: ${linux.stdout}`);
+    return `peak shots ${shots} in the replay on Linux`;
   },
 
   async 'F4 switches the browser\'s full screen'(context) {
