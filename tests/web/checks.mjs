@@ -118,6 +118,20 @@ function virtualPad() {
   };
 }
 
+function demoFile(context) {
+  return path.resolve(path.dirname(context.linuxGame), '../../docs/demo.mrp');
+}
+
+// A recording of the Linux game (the demo's first Frames frames, recorded again), in the work
+// folder, where the server finds it beside the page.
+async function linuxRecording(context, name, frames) {
+  const file = path.join(context.work, name);
+  const linux = await context.linux(
+    ['--headless', '--replay', demoFile(context), '--frames', String(frames), '--record', file]);
+  assert.equal(linux.status, 0, linux.stderr);
+  return file;
+}
+
 // A file the page offers as a download (the button Selector), as the browser saves it.
 async function download(context, game, selector) {
   const folder = await fs.mkdtemp(path.join(context.work, 'download-'));
@@ -277,11 +291,7 @@ const list = {
   },
 
   async 'a Linux recording replays in the page'(context) {
-    const file = path.join(context.work, 'linux.mrp');
-    const demo = path.resolve(path.dirname(context.linuxGame), '../../docs/demo.mrp');
-    const linux = await context.linux(
-      ['--headless', '--replay', demo, '--frames', '1500', '--record', file]);
-    assert.equal(linux.status, 0, linux.stderr);
+    await linuxRecording(context, 'linux.mrp', 1500);
     // Fetched from beside the page, as a replay named on the address is.
     const game = await open(context, ['--headless', '--replay', 'linux.mrp']);
     const status = await ended(game);
@@ -291,11 +301,7 @@ const list = {
   },
 
   async 'a Linux recording dropped onto the page plays with every checksum'(context) {
-    const file = path.join(context.work, 'dropped.mrp');
-    const demo = path.resolve(path.dirname(context.linuxGame), '../../docs/demo.mrp');
-    const linux = await context.linux(
-      ['--headless', '--replay', demo, '--frames', '600', '--record', file]);
-    assert.equal(linux.status, 0, linux.stderr);
+    const file = await linuxRecording(context, 'dropped.mrp', 600);
     const game = await open(context, []);
     await game.page.waitForFunction('window.mirselFirstFrame !== undefined');
     const bytes = (await fs.readFile(file)).toString('base64');
@@ -318,7 +324,7 @@ const list = {
   },
 
   async 'a bad run picked on the page gets the desktop\'s words; the page plays on'(context) {
-    const demo = await fs.readFile(path.resolve(path.dirname(context.linuxGame), '../../docs/demo.mrp'));
+    const demo = await fs.readFile(demoFile(context));
     const cases = [
       { name: 'cut.mrp', bytes: demo.subarray(0, 3000), says: /replayed 162 of 162 frames, 2 checksums matched \(the recording was cut short/ },
       { name: 'wrong.mrp', bytes: Buffer.from('not a run'), says: /wrong\.mrp: not a MIRSEL replay file/ },
