@@ -89,12 +89,13 @@
     say('Saved. The settings take effect at the next start.', true);
   }
 
-  // Keys typed in a dialog are the dialog's: the game, listening on the window, does not see
-  // them (it would take Tab and Enter from the browser).
-  function keepKeys(element) {
-    for (const type of ['keydown', 'keyup', 'keypress']) {
-      element.addEventListener(type, (event) => event.stopPropagation());
-    }
+  // Keys and clicks on the settings are theirs: the game, listening on the window and the
+  // document, does not see them (it would take Tab and Enter from the browser, and a click
+  // anywhere gives the picture the pointer again).
+  function keepEvents(element) {
+    const types = ['keydown', 'keyup', 'keypress', 'mousedown', 'mouseup', 'click', 'dblclick',
+                   'touchstart', 'touchend', 'pointerdown', 'pointerup'];
+    for (const type of types) element.addEventListener(type, (event) => event.stopPropagation());
     // Escape does nothing special, as in the desktop dialog.
     element.addEventListener('cancel', (event) => event.preventDefault());
   }
@@ -108,7 +109,10 @@
     pauseGame();
     button.disabled = true;
     try {
-      await build(await loadModule());
+      const model = await loadModule();
+      await build(model);
+      // For the page's checks: what the model says the dialog is, and how long opening took.
+      window.mirselSettingsModel = model.dialog;
       window.mirselSettingsOpened = performance.now() - started;
     } catch (error) {
       say(`The settings cannot be opened: ${error.message || error}`, false);
@@ -193,6 +197,8 @@
     // rest (key panels, the memo).
     for (const name of spec.tabOrder) make(controls.get(name));
     for (const control of spec.controls) make(control);
+    document.body.append(frame);
+    fitCaptions(frame);
 
     const memo = made.get('InfoMessage');
     client.addEventListener('mousemove', (event) => {
@@ -230,9 +236,20 @@
       made.get(name).addEventListener('click', action);
     }
     frame.addEventListener('keydown', (event) => tabKey(event, frame, spec, made));
-    keepKeys(frame);
-    document.body.append(frame);
+    keepEvents(frame);
     return frame;
+  }
+
+  // A browser's font may draw a caption wider than the desktop's did: one that would be cut off
+  // at its button's place is narrowed to fit, as the Qt dialog narrows it.
+  function fitCaptions(frame) {
+    frame.showModal();
+    for (const label of frame.querySelectorAll('.settings-radio')) {
+      const caption = label.querySelector('span');
+      const room = label.clientWidth - caption.offsetLeft;
+      if (caption.scrollWidth > room) caption.style.transform = `scaleX(${room / caption.scrollWidth})`;
+    }
+    frame.close();
   }
 
   // Tab goes from group to group in the dialog's order, as in the desktop dialogs (the arrow
@@ -356,7 +373,7 @@
         error.hidden = false;
       }
     });
-    keepKeys(frame);
+    keepEvents(frame);
     document.body.append(frame);
     return frame;
   }
@@ -391,4 +408,5 @@
   }));
 
   document.getElementById('settings-start').addEventListener('click', () => location.reload());
+  keepEvents(document.getElementById('settings-bar'));
 })();
