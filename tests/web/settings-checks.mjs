@@ -213,6 +213,7 @@ export function settingsChecks(open) {
       // Opened again, it shows what it saved; back to a window, which the page can show at
       // 1280 x 960 (a full screen needs the player's key).
       await openDialog(game);
+      const reopened = await game.page.evaluate(() => window.mirselSettingsOpened);
       assert.deepEqual(await checked(game),
         ['D3DFormatButton2', 'FilterButton1', 'MoveKeyButton2', 'ScreenButton1', 'SizeButton1']);
       await click(game, model, 'ScreenButton0');
@@ -237,6 +238,7 @@ export function settingsChecks(open) {
       await fresh.page.close();
       assert.deepEqual(size, [1280, 960], 'after the reload');
       assert.deepEqual(freshSize, [1280, 960], 'at a new start');
+      return `opened again in ${reopened.toFixed(0)} ms`;
     },
 
     async '動作設定 refuses as the desktop: a file it cannot read; one that would grow too large'(context) {
