@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "config/GameSettings.h"
 #include "config/IniFile.h"
 #include "game/GameBattle.h"
 #include "game/GameBattle_Fighter.h"
@@ -63,20 +64,12 @@ constexpr std::array<std::array<int32_t, 4>, 3> MoveKeys{{
 }};
 
 // Whether a gamepad's right stick points the sight or moves it, how fast it
-// moves it, and how far it may lean without moving it; a value out of range
-// means the default.
+// moves it, and how far it may lean without moving it.
 platform::TDIPadAimSetting PadAimSetting(const config::TIniFile& Ini) {
-  using TSetting = platform::TDIPadAimSetting;
-  const auto read = [&Ini](const char* Key, int32_t Min, int32_t Max, int32_t Default) {
-    const int32_t value = Ini.ReadInteger("Joystick", Key, Default);
-    return value < Min || value > Max ? Default : value;
-  };
-  TSetting setting;
-  setting.Speed = read("AimSpeed", TSetting::MinSpeed, TSetting::MaxSpeed, TSetting::DefaultSpeed);
-  setting.DeadZone =
-      read("AimDeadZone", TSetting::MinDeadZone, TSetting::MaxDeadZone, TSetting::DefaultDeadZone);
-  setting.Mode =
-      read("AimMode", TSetting::ModeCursor, TSetting::ModePointing, TSetting::DefaultMode);
+  platform::TDIPadAimSetting setting;
+  setting.Speed = config::ReadRanged(Ini, config::kAimSpeed);
+  setting.DeadZone = config::ReadRanged(Ini, config::kAimDeadZone);
+  setting.Mode = config::ReadRanged(Ini, config::kAimMode);
   return setting;
 }
 
@@ -157,13 +150,8 @@ TGameMain::TSettings TGameMain::ReadSettings() {
   const bool fullScreen = read("FullScreen") == 1;
   WindowSize = {read("WindowSizeX"), read("WindowSizeY")};
   if (WindowSize.X < 1 || WindowSize.Y < 1) WindowSize = {640, 480};
-  // Percent of the mastered level; anything but 0..100 means the full level.
-  const auto volume = [&ini](const char* key) {
-    const int32_t percent = ini.ReadInteger("Sound", key, 100);
-    return percent < 0 || percent > 100 ? 100 : percent;
-  };
-  const int32_t music = volume("MusicVolume");
-  const int32_t effect = volume("EffectVolume");
+  const int32_t music = config::ReadRanged(ini, config::kMusicVolume);
+  const int32_t effect = config::ReadRanged(ini, config::kEffectVolume);
   return {moveKey, filter, fullScreen, music, effect, PadAimSetting(ini)};
 }
 

@@ -81,6 +81,16 @@
     },
   };
 
+  // Keys and clicks on the page's own controls are theirs: the game, listening on the window
+  // and the document, does not see them (it would take Tab and Enter from the browser, and a
+  // click anywhere gives the picture the pointer again).
+  window.mirselKeepEvents = (element) => {
+    const types = ['keydown', 'keyup', 'keypress', 'mousedown', 'mouseup', 'click', 'dblclick',
+                   'touchstart', 'touchend', 'pointerdown', 'pointerup'];
+    for (const type of types) element.addEventListener(type, (event) => event.stopPropagation());
+  };
+  window.mirselKeepEvents(document.getElementById('version'));
+
   restart.addEventListener('click', () => location.reload());
   runs.attach({
     demo: document.getElementById('watch-demo'),

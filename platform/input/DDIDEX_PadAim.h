@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "config/GameSettings.h"
 #include "platform/system/MathPack.h"
 
 namespace platform {
@@ -12,19 +13,19 @@ namespace platform {
 struct TDIPadAimSetting {
   // The stick moves the sight as a mouse would, faster the further it is
   // pushed (a cursor), or it points: the sight goes where it points.
-  static constexpr int32_t ModeCursor = 0;
-  static constexpr int32_t ModePointing = 1;
-  static constexpr int32_t DefaultMode = ModePointing;
+  static constexpr int32_t ModeCursor = config::kAimMode.min;
+  static constexpr int32_t ModePointing = config::kAimMode.max;
+  static constexpr int32_t DefaultMode = config::kAimMode.def;
   // Mouse units (pixels of the 640 x 480 picture) a frame with the stick
   // pushed all the way; 16 crosses the screen in about two thirds of a second.
-  static constexpr int32_t DefaultSpeed = 16;
-  static constexpr int32_t MinSpeed = 1;
-  static constexpr int32_t MaxSpeed = 100;
+  static constexpr int32_t DefaultSpeed = config::kAimSpeed.def;
+  static constexpr int32_t MinSpeed = config::kAimSpeed.min;
+  static constexpr int32_t MaxSpeed = config::kAimSpeed.max;
   // Percent of the stick's travel, around its centre, that moves nothing: a
   // worn stick that does not come back quite to the middle leaves the sight be.
-  static constexpr int32_t DefaultDeadZone = 20;
-  static constexpr int32_t MinDeadZone = 0;
-  static constexpr int32_t MaxDeadZone = 90;
+  static constexpr int32_t DefaultDeadZone = config::kAimDeadZone.def;
+  static constexpr int32_t MinDeadZone = config::kAimDeadZone.min;
+  static constexpr int32_t MaxDeadZone = config::kAimDeadZone.max;
 
   int32_t Speed = DefaultSpeed;
   int32_t DeadZone = DefaultDeadZone;

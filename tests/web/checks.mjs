@@ -5,7 +5,8 @@ import { execFile } from 'node:child_process';
 import path from 'node:path';
 import { promisify } from 'node:util';
 
-import { ended, open as openPage, readGameFile } from './harness.mjs';
+import { ended, open as openPage, readGameFile, roomForLargeWindow } from './harness.mjs';
+import { settingsChecks } from './settings-checks.mjs';
 
 const missingFile = 'image/title.bmp';
 
@@ -363,11 +364,7 @@ const list = {
     await ended(game);
     await game.page.evaluate(() => Module.mirselStore(
         'mirsel.ini', '[Config]\r\nWindowSizeX=1280\r\nWindowSizeY=960\r\n'));
-    // A window no larger than the screen, as on the desktop: a screen that has room for it.
-    const session = await game.page.createCDPSession();
-    await session.send('Emulation.setDeviceMetricsOverride', {
-      width: 1400, height: 1100, deviceScaleFactor: 1, mobile: false, screenWidth: 1600, screenHeight: 1200,
-    });
+    await roomForLargeWindow(game.page);
     await game.page.goto(`${context.address}index.html?args=--frames+30`);
     await game.page.waitForFunction('window.mirselFirstFrame !== undefined');
     const size = await game.page.$eval('#canvas', (canvas) => [canvas.width, canvas.height]);
@@ -431,6 +428,9 @@ const list = {
     assert.notEqual(status, 0);
     assert.ok(shown.includes(missingFile), `the page says: ${shown}`);
   },
+
+  // The settings dialogs (settings/web/).
+  ...settingsChecks(open),
 };
 
 export const checks = { list, missingFile };

@@ -94,3 +94,12 @@ export async function readGameFile(game, name) {
   }, name);
   return Buffer.from(base64, 'base64');
 }
+
+// A screen with room for a 1280 x 960 window, as the desktop game wants one no larger than the
+// screen; the page is shown at that size from its next load on.
+export async function roomForLargeWindow(page) {
+  const session = await page.createCDPSession();
+  await session.send('Emulation.setDeviceMetricsOverride', {
+    width: 1400, height: 1100, deviceScaleFactor: 1, mobile: false, screenWidth: 1600, screenHeight: 1200,
+  });
+}
