@@ -2,11 +2,9 @@
 
 #ifdef MIRSEL_EXTENDED_IS_CLASS
 
-#include <algorithm>
-
-#if __LDBL_MANT_DIG__ == 113
 #include <cmath>
-#else
+
+#if __LDBL_MANT_DIG__ != 113
 #include <quadmath.h>
 #endif
 
@@ -14,14 +12,12 @@ namespace platform {
 
 namespace {
 
+using extended_detail::TWide;
+using extended_detail::TX87;
+
 #if __LDBL_MANT_DIG__ == 113
 // The browser: long double is binary128, and its C library computes it.
-TQuad QuadFma(TQuad A, TQuad B, TQuad C) {
-  return std::fma(A, B, C);
-}
-TQuad QuadSqrt(TQuad X) {
-  return std::sqrt(X);
-}
+using TQuad = long double;
 TQuad QuadSin(TQuad X) {
   return std::sin(X);
 }
@@ -35,12 +31,8 @@ TQuad QuadAtan2(TQuad Y, TQuad X) {
   return std::atan2(Y, X);
 }
 #else
-TQuad QuadFma(TQuad A, TQuad B, TQuad C) {
-  return fmaq(A, B, C);
-}
-TQuad QuadSqrt(TQuad X) {
-  return sqrtq(X);
-}
+// A native build that checks the emulation: GCC's software binary128.
+__extension__ typedef __float128 TQuad;
 TQuad QuadSin(TQuad X) {
   return sinq(X);
 }
@@ -55,82 +47,74 @@ TQuad QuadAtan2(TQuad Y, TQuad X) {
 }
 #endif
 
+TQuad ToQuad(Extended X) {
+  return extended_detail::BitCast<TQuad>(extended_detail::ToQuadBits(X.Bits()));
+}
+
+Extended FromQuad(TQuad X) {
+  return Extended::FromBits(
+      extended_detail::FromQuadBits(extended_detail::BitCast<extended_detail::TQuadBits>(X)));
+}
+
+double ToDouble(TWide X) {
+  return static_cast<double>(static_cast<uint64_t>(X >> 64)) * 0x1p64 +
+         static_cast<double>(static_cast<uint64_t>(X));
+}
+
+// The integer square root of N, which lies in [2^126, 2^128), and whether
+// the exact root lies above Root + 1/2 (never on it: (Root + 1/2)^2 is no
+// integer). The double precision estimate is within 2^12 of it and one
+// Newton step on the exact remainder within one; the last steps are exact,
+// so every machine gets the same root whatever its double rounding.
+uint64_t IntegerRoot(TWide N, bool& AboveHalf) {
+  const double estimate = std::sqrt(ToDouble(N));
+  uint64_t root = estimate >= 0x1p64 ? UINT64_MAX : static_cast<uint64_t>(estimate);
+  const TWide square = extended_detail::Multiply(root, root);
+  const double error = square <= N ? ToDouble(N - square) : -ToDouble(square - N);
+  root += static_cast<uint64_t>(static_cast<int64_t>(error / (2.0 * static_cast<double>(root))));
+  while (extended_detail::Multiply(root, root) > N) --root;
+  while (root != UINT64_MAX && extended_detail::Multiply(root + 1, root + 1) <= N) ++root;
+  AboveHalf = N - extended_detail::Multiply(root, root) > root;
+  return root;
+}
+
 }  // namespace
 
-namespace extended_detail {
-
-// A product's, quotient's or root's rounding error is itself a binary128
-// number, which a fused multiply-add computes exactly, unless it is too small
-// for binary128: near the subnormals the operands are scaled up first (by a
-// power of two, so exactly).
-const TQuad Tiny = static_cast<TQuad>(0x1p-16000L);
-const TQuad Huge = static_cast<TQuad>(0x1p16000L);
-const TQuad ScaleUp = static_cast<TQuad>(0x1p240);
-
-TQuad Magnitude(TQuad X) {
-  return X < 0 ? -X : X;
-}
-
-int ProductErrorSign(TQuad A, TQuad B, TQuad P) {
-  if (Magnitude(P) < Tiny) {
-    // The smaller factor is tiny too, and P is a multiple of the smallest x87
-    // subnormal's half: both scale up exactly.
-    (Magnitude(A) < Magnitude(B) ? A : B) *= ScaleUp;
-    P *= ScaleUp;
-  }
-  return SignOf(QuadFma(A, B, -P));
-}
-
-int QuotientErrorSign(TQuad A, TQuad B, TQuad Q) {
-  if (std::min(Magnitude(A), Magnitude(B)) < Tiny && std::max(Magnitude(A), Magnitude(B)) < Huge) {
-    // The same quotient, with a remainder binary128 can hold.
-    A *= ScaleUp;
-    B *= ScaleUp;
-  }
-  // A / B - Q has the sign of (A - Q * B) / B.
-  return SignOf(QuadFma(-Q, B, A)) * SignOf(B);
-}
-
-int SqrtErrorSign(TQuad A, TQuad R) {
-  return SignOf(QuadFma(-R, R, A));
-}
-
-}  // namespace extended_detail
-
-TExtendedBytes ExtendedBytes(Extended X) {
-  const auto b = extended_detail::BitCast<extended_detail::TQuadBits>(X.Quad());
-  const uint64_t signAndExponent = b.Hi >> 48;
-  // x87 writes the integer bit that binary128 leaves implied: set for every
-  // number but zero and the subnormals.
-  const uint64_t integerBit = (signAndExponent & 0x7FFF) != 0 ? uint64_t{1} << 63 : 0;
-  const uint64_t significand = integerBit | (b.Hi & 0xFFFFFFFFFFFF) << 15 | b.Lo >> 49;
-  TExtendedBytes bytes{};
-  for (size_t i = 0; i < 8; ++i) bytes[i] = static_cast<uint8_t>(significand >> (8 * i));
-  bytes[8] = static_cast<uint8_t>(signAndExponent);
-  bytes[9] = static_cast<uint8_t>(signAndExponent >> 8);
-  return bytes;
-}
-
 Extended Sqrt(Extended X) {
-  const TQuad r = QuadSqrt(X.Quad());
-  const int above = extended_detail::IsTie(r) ? extended_detail::SqrtErrorSign(X.Quad(), r) : 0;
-  return Extended::FromQuad(extended_detail::RoundTo64(r, above));
+  const TX87 x = X.Bits();
+  if (extended_detail::IsNaN(x)) return Extended::FromBits(extended_detail::Quieted(x));
+  if (extended_detail::IsZero(x)) return X;
+  if (extended_detail::Negative(x)) return Extended::FromBits(extended_detail::DefaultNaN);
+  if (extended_detail::IsInfinity(x)) return X;
+  const extended_detail::TParts parts = extended_detail::Unpack(x);
+  // X = N * 2^(2 * Half - 128), N with 127 or 128 bits: the root has 64.
+  const int32_t exponent = parts.Exponent - extended_detail::Bias;
+  const bool odd = (exponent & 1) != 0;
+  const TWide n = TWide{parts.Significand} << (odd ? 64 : 63);
+  const int32_t half = (exponent - (odd ? 127 : 126)) / 2;
+  bool aboveHalf = false;
+  const uint64_t root = IntegerRoot(n, aboveHalf);
+  const bool exact = extended_detail::Multiply(root, root) == n;
+  // Below the root's last bit: nothing, less than a half, or more.
+  const TWide rest = exact ? 0 : aboveHalf ? TWide{3} << 62 : 1;
+  return Extended::FromBits(extended_detail::Pack(false, half + 63 + extended_detail::Bias,
+                                                  TWide{root} << 64 | rest, false));
 }
 
 Extended Sin(Extended X) {
-  return Extended::FromQuad(QuadSin(X.Quad()));
+  return FromQuad(QuadSin(ToQuad(X)));
 }
 
 Extended Cos(Extended X) {
-  return Extended::FromQuad(QuadCos(X.Quad()));
+  return FromQuad(QuadCos(ToQuad(X)));
 }
 
 Extended Atan(Extended X) {
-  return Extended::FromQuad(QuadAtan(X.Quad()));
+  return FromQuad(QuadAtan(ToQuad(X)));
 }
 
 Extended Atan2(Extended Y, Extended X) {
-  return Extended::FromQuad(QuadAtan2(Y.Quad(), X.Quad()));
+  return FromQuad(QuadAtan2(ToQuad(Y), ToQuad(X)));
 }
 
 void SinCos(Extended X, Extended& S, Extended& C) {
