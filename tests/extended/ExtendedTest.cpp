@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <quadmath.h>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -514,6 +515,48 @@ TEST(SoftExtendedTest, FunctionsOnManyOperandsAreWithinAUnitOfX87) {
     std::printf("%s: %d of %d differ from x87 by a unit in the last place\n", f.Name, mismatches,
                 Count);
   }
+}
+
+// The functions round the binary128 library's results (through a faster way
+// where it cannot change them): the same bits, on angles the game turns
+// through, huge and tiny ones, ones beside a multiple of pi / 2, and
+// arctangents over the whole range.
+TEST(SoftExtendedTest, FunctionsGiveTheBinary128ResultsRounded) {
+  std::mt19937_64 random(5);
+  const long double pi = 3.141592653589793238462643383279502884L;
+  const auto near = [](long double X, int Steps) {
+    for (; Steps > 0; --Steps) X = std::nextafter(X, INFINITY);
+    for (; Steps < 0; ++Steps) X = std::nextafter(X, -INFINITY);
+    return X;
+  };
+  std::vector<long double> values;
+  for (int i = 0; i < 20000; ++i) {
+    const long double unit = std::ldexp(static_cast<long double>(random() >> 1), -63);
+    values.push_back((unit * 2 - 1) * 8);
+    values.push_back(std::ldexp(unit + 0.5L, static_cast<int>(random() % 90) - 70));
+    values.push_back(near(static_cast<long double>(random() % 4000) * pi / 2,
+                          static_cast<int>(random() % 9) - 4));
+    values.push_back(std::ldexp(unit + 0.5L, static_cast<int>(random() % 2000) - 1000));
+  }
+  const auto rounded = [](TQuad X) { return static_cast<long double>(X); };
+  int differences = 0;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const long double x = i % 2 ? values[i] : -values[i];
+    const long double y = values[(i * 7919) % values.size()];
+    Extended s, c;
+    platform::SinCos(x, s, c);
+    const bool same = Same(platform::Sin(x), rounded(sinq(x))) &&
+                      Same(platform::Cos(x), rounded(cosq(x))) && Same(s, rounded(sinq(x))) &&
+                      Same(c, rounded(cosq(x))) && Same(platform::Atan(x), rounded(atanq(x))) &&
+                      Same(platform::Atan2(y, x), rounded(atan2q(y, x))) &&
+                      Same(platform::Atan2(x, y), rounded(atan2q(x, y)));
+    if (!same) {
+      ++differences;
+      ADD_FAILURE() << Show(x) << " " << Show(y);
+    }
+  }
+  std::printf("functions: %d of %zu arguments differ from binary128 rounded\n", differences,
+              values.size());
 }
 
 // The rotation table is made with sine and cosine, then rounded to single:
