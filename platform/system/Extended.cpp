@@ -271,13 +271,13 @@ bool RoundDouble2(TDouble2 A, TX87& Result) {
   if (A.Lo != 0 && std::fabs(A.Lo) >= 0x1p-1022) {
     const TDoubleParts low = Decompose(A.Lo);
     const int32_t shift = low.Exponent - (high.Exponent - 74);
-    const TWide part = shift >= 0    ? TWide{low.Significand} << shift
+    const TWide part = shift >= 0    ? extended_detail::ShiftLeft(low.Significand, shift)
                        : shift > -64 ? TWide{low.Significand >> -shift}
                                      : 0;
     sum = low.Negative == high.Negative ? sum + part : sum - part;
   }
   const int normalize = extended_detail::LeadingZeros(sum);
-  sum <<= normalize;
+  sum = extended_detail::ShiftLeft(sum, normalize);
   const auto low = static_cast<uint64_t>(sum);
   const uint64_t distance =
       low > extended_detail::Half ? low - extended_detail::Half : extended_detail::Half - low;
@@ -330,8 +330,8 @@ bool ReduceQuarterTurns(TX87 X, TDouble2& Rest, unsigned& Quadrant) {
   const int lead = 191 - extended_detail::LeadingZeros(upper);
   if (lead < FixedPoint - 60) return false;
   const int offset = lead - 127;
-  const TWide top = (TWide{value[1]} << 64 | value[0]) >> offset | TWide{value[2]}
-                                                                       << (128 - offset);
+  const TWide top = extended_detail::ShiftRight(TWide{value[1]} << 64 | value[0], offset) |
+                    extended_detail::ShiftLeft(value[2], 128 - offset);
   // The top 53 bits, then the next 64 rounded to double.
   const double high = static_cast<double>(static_cast<uint64_t>(top >> 75));
   const double low = static_cast<double>(static_cast<uint64_t>(top >> 11));
@@ -403,7 +403,9 @@ Extended Sqrt(Extended X) {
   // X = N * 2^(2 * Half - 128), N with 127 or 128 bits: the root has 64.
   const int32_t exponent = parts.Exponent - extended_detail::Bias;
   const bool odd = (exponent & 1) != 0;
-  const TWide n = TWide{parts.Significand} << (odd ? 64 : 63);
+  const uint64_t high = odd ? parts.Significand : parts.Significand >> 1;
+  const uint64_t low = odd ? 0 : parts.Significand << 63;
+  const TWide n = TWide{high} << 64 | low;
   const int32_t half = (exponent - (odd ? 127 : 126)) / 2;
   bool aboveHalf = false;
   const uint64_t root = IntegerRoot(n, aboveHalf);

@@ -79,6 +79,21 @@ constexpr int LeadingZeros(TWide X) {
   return high != 0 ? LeadingZeros(high) : 64 + LeadingZeros(static_cast<uint64_t>(X));
 }
 
+// Shifts by a count from 0 to 127 in 64-bit halves: WebAssembly has no
+// wider shifts, and the compiler's own are calls.
+constexpr TWide ShiftLeft(TWide X, int Count) {
+  const auto high = static_cast<uint64_t>(X >> 64), low = static_cast<uint64_t>(X);
+  if (Count == 0) return X;
+  if (Count >= 64) return TWide{low << (Count - 64)} << 64;
+  return TWide{high << Count | low >> (64 - Count)} << 64 | low << Count;
+}
+constexpr TWide ShiftRight(TWide X, int Count) {
+  const auto high = static_cast<uint64_t>(X >> 64), low = static_cast<uint64_t>(X);
+  if (Count == 0) return X;
+  if (Count >= 64) return high >> (Count - 64);
+  return TWide{high >> Count} << 64 | (low >> Count | high << (64 - Count));
+}
+
 // The whole product, from 32-bit halves: WebAssembly multiplies 64 bits into
 // 64, and the compiler's own wide product is a call.
 constexpr TWide Multiply(uint64_t A, uint64_t B) {
@@ -129,8 +144,9 @@ constexpr TX87 Pack(bool Negative, int32_t Exponent, TWide Significand, bool Sti
       Sticky = Sticky || Significand != 0;
       Significand = 0;
     } else {
-      Sticky = Sticky || (Significand & ((TWide{1} << shift) - 1)) != 0;
-      Significand >>= shift;
+      const TWide kept = ShiftRight(Significand, shift);
+      Sticky = Sticky || ShiftLeft(kept, shift) != Significand;
+      Significand = kept;
     }
     Exponent = 0;
   }
@@ -204,14 +220,14 @@ constexpr TX87 Sum(TX87 A, TX87 B, bool Subtract) {
   if (shift >= 127) {
     smaller = 1;
   } else if (shift > 0) {
-    const bool lost = (smaller & ((TWide{1} << shift) - 1)) != 0;
-    smaller = smaller >> shift | TWide{lost};
+    const TWide kept = ShiftRight(smaller, shift);
+    smaller = kept | TWide{ShiftLeft(kept, shift) != smaller};
   }
   const TWide sum = a.Negative == b.Negative ? larger + smaller : larger - smaller;
   // An exact cancellation is +0 when rounding to nearest.
   if (sum == 0) return Zero(false);
   const int normalize = LeadingZeros(sum);
-  return Pack(a.Negative, a.Exponent + 1 - normalize, sum << normalize, false);
+  return Pack(a.Negative, a.Exponent + 1 - normalize, ShiftLeft(sum, normalize), false);
 }
 
 constexpr TX87 Product(TX87 A, TX87 B) {
@@ -223,8 +239,8 @@ constexpr TX87 Product(TX87 A, TX87 B) {
   if (IsZero(A) || IsZero(B)) return Zero(negative);
   const TParts a = Unpack(A), b = Unpack(B);
   const TWide product = Multiply(a.Significand, b.Significand);
-  const int normalize = static_cast<int>(product >> 127 ^ 1);
-  return Pack(negative, a.Exponent + b.Exponent - Bias + 1 - normalize, product << normalize,
+  const bool carried = (product >> 127) != 0;
+  return Pack(negative, a.Exponent + b.Exponent - Bias + carried, carried ? product : product << 1,
               false);
 }
 
@@ -363,7 +379,7 @@ constexpr TX87 FromQuadBits(TQuadBits X) {
   if (exponent != 0) return Pack(negative, exponent, TWide{1} << 127 | fraction << 15, false);
   if (fraction == 0) return Zero(negative);
   const int shift = LeadingZeros(fraction);
-  return Pack(negative, 16 - shift, fraction << shift, false);
+  return Pack(negative, 16 - shift, ShiftLeft(fraction, shift), false);
 }
 
 // A long double folded by the compiler, in its own arithmetic: scaled by
