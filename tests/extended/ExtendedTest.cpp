@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <quadmath.h>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,8 @@ namespace {
 using platform::Extended;
 using platform::ExtendedBytes;
 using platform::TExtendedBytes;
-using platform::TQuad;
+// GCC's software binary128, which the emulation once computed in.
+__extension__ typedef __float128 TQuad;
 
 TExtendedBytes X87Bytes(long double X) {
   TExtendedBytes bytes;
@@ -147,12 +150,208 @@ TEST(SoftExtendedTest, ArithmeticOnManyOperandsMatchesX87) {
         ADD_FAILURE() << Show(a) << " " << op.Name << " " << Show(b) << " = " << Show(hard);
       }
       // Rounded to 113 bits, then to 64, ties to even.
-      if (!Same(Extended::FromQuad(op.Quad(a, b)), hard)) ++nearTies;
+      if (!Same(static_cast<long double>(op.Quad(a, b)), hard)) ++nearTies;
     }
     std::printf("%s: %d of %d differ from x87\n", op.Name, mismatches, Count);
   }
   std::printf("results where rounding through 113 bits alone is wrong: %d\n", nearTies);
   EXPECT_GT(nearTies, 0) << "the operands never reach the hard cases";
+}
+
+const TBinaryOp& OpNamed(char Name) {
+  for (const TBinaryOp& op : BinaryOps()) {
+    if (op.Name[0] == Name) return op;
+  }
+  throw std::invalid_argument("no such operation");
+}
+
+long double QuietNaN(uint64_t Payload, bool Negative) {
+  long double x = 0;
+  const uint64_t significand = uint64_t{3} << 62 | Payload;
+  const uint16_t signExponent = Negative ? 0xFFFF : 0x7FFF;
+  std::memcpy(&x, &significand, 8);
+  std::memcpy(reinterpret_cast<char*>(&x) + 8, &signExponent, 2);
+  return x;
+}
+
+// Where integer arithmetic has edges of its own: a carry out of the
+// significand, leading bits cancelled, results among the subnormals,
+// quotients whose remainder decides, and operands that are not numbers.
+TEST(SoftExtendedTest, ArithmeticAtTheSignificandsEdgesMatchesX87) {
+  const long double ones = 0x1.fffffffffffffffep0L;  // all 64 bits set
+  const long double largestSubnormal = LDBL_MIN - LDBL_TRUE_MIN;
+  const long double infinity = INFINITY;
+  struct TCase {
+    long double A;
+    char Op;
+    long double B;
+  };
+  const std::vector<TCase> cases = {
+      // Carried into the exponent, or to infinity.
+      {ones, '+', 0x1p-64L},
+      {ones, '+', 0x1.8p-64L},
+      {ones, '+', 0x1p-65L},
+      {LDBL_MAX, '+', LDBL_MAX * 0x1p-64L},
+      {LDBL_MAX, '+', LDBL_MAX * 0x1p-65L},
+      {-LDBL_MAX, '-', LDBL_MAX * 0x1.0000000000000002p-64L},
+      {LDBL_MAX, '*', 0x1.0000000000000002p0L},
+      {ones, '*', ones},
+      {ones, '*', 0x1.0000000000000002p0L},
+      {largestSubnormal, '+', LDBL_TRUE_MIN},
+      {largestSubnormal, '*', 0x1.0000000000000002p0L},
+      {ones, '/', 0x1.fffffffffffffffcp-1L},
+      // Leading bits cancelled, with and without bits shifted out.
+      {1.0L, '-', 0x1.fffffffffffffffep-1L},
+      {0x1.0000000000000002p0L, '-', 0x1.fffffffffffffffep-1L},
+      {1.0L, '-', 0x1p-64L},
+      {1.0L, '-', 0x1p-65L},
+      {1.0L, '-', 0x1.8p-65L},
+      {1.0L, '-', 0x1.0000000000000002p-65L},
+      {1.0L, '-', 0x1p-200L},
+      {0x1.8000000000000002p3L, '+', -0x1.8000000000000000p3L},
+      {ones, '-', ones},
+      {-ones, '+', ones},
+      {LDBL_MIN, '-', LDBL_TRUE_MIN},
+      {LDBL_MIN * 1.5L, '-', LDBL_MIN},
+      // Subnormal results: exact, ties either way, to zero.
+      {LDBL_MIN, '*', 0.75L},
+      {0x1.0000000000000002p-16382L, '*', 0.5L},
+      {0x1.0000000000000006p-16382L, '*', 0.5L},
+      {0x1.0000000000000006p-16382L, '*', 0x1p-30L},
+      {LDBL_TRUE_MIN, '*', 0.5L},
+      {LDBL_TRUE_MIN, '*', 0.75L},
+      {LDBL_TRUE_MIN, '*', 0.25L},
+      {LDBL_TRUE_MIN, '*', 1.5L},
+      {LDBL_TRUE_MIN, '*', 2.5L},
+      {0x1p-8000L, '*', 0x1p-8500L},
+      {0x1.0000000000000002p-16380L, '/', 8.0L},
+      {0x1.0000000000000006p-16380L, '/', 8.0L},
+      {0x1.0000000000000006p-16380L, '/', 0x1p40L},
+      {LDBL_MIN, '/', 3.0L},
+      {LDBL_TRUE_MIN, '/', LDBL_MAX},
+      {LDBL_MAX, '/', LDBL_TRUE_MIN},
+      {LDBL_MAX, '/', 0.5L},
+      // Quotients a hair beside a tie, and exact ones.
+      {1.0L, '/', 3.0L},
+      {2.0L, '/', 3.0L},
+      {1.0L, '/', ones},
+      {ones, '/', 0x1.0000000000000002p0L},
+      {0x1.0000000000000002p0L, '/', ones},
+      {0x1.5555555555555556p0L, '/', 0x1.5555555555555554p0L},
+      {ones, '/', ones},
+      {7.0L, '/', 0x1.c000000000000000p1L},
+      // Not numbers, infinities and zeros.
+      {infinity, '-', infinity},
+      {infinity, '+', -infinity},
+      {infinity, '+', infinity},
+      {infinity, '*', 0.0L},
+      {-0.0L, '*', infinity},
+      {infinity, '/', infinity},
+      {0.0L, '/', -0.0L},
+      {1.0L, '/', -0.0L},
+      {-1.0L, '/', infinity},
+      {QuietNaN(5, false), '+', 1.0L},
+      {1.0L, '*', QuietNaN(5, true)},
+      {QuietNaN(5, false), '-', QuietNaN(9, true)},
+      {QuietNaN(9, true), '/', QuietNaN(5, false)},
+      {infinity, '-', QuietNaN(1, false)},
+  };
+  for (const TCase& c : cases) {
+    const TBinaryOp& op = OpNamed(c.Op);
+    const long double hard = op.Hard(c.A, c.B);
+    EXPECT_TRUE(Same(op.Soft(c.A, c.B), hard))
+        << Show(c.A) << " " << c.Op << " " << Show(c.B) << " = " << Show(hard);
+  }
+}
+
+// Roots beside a tie of the last bit (a square root is never on one), of the
+// smallest and largest numbers, and of what has none.
+TEST(SoftExtendedTest, SquareRootAtItsEdgesMatchesX87) {
+  const std::vector<long double> values = {
+      0x1.fffffffffffffffep0L * 0x1.fffffffffffffffep0L,
+      0x1.0000000000000002p0L * 0x1.0000000000000002p0L,
+      0x1.fffffffffffffffep-1L,
+      0x1.0000000000000002p0L,
+      0x1.fffffffffffffffep1L,
+      2.0L,
+      4.0L,
+      0.5L,
+      LDBL_TRUE_MIN,
+      LDBL_TRUE_MIN * 2,
+      LDBL_MIN,
+      LDBL_MIN - LDBL_TRUE_MIN,
+      LDBL_MAX,
+      INFINITY,
+      -INFINITY,
+      -LDBL_TRUE_MIN,
+      -1.0L,
+      QuietNaN(7, false),
+      QuietNaN(7, true),
+  };
+  for (const long double x : values) {
+    EXPECT_TRUE(Same(platform::Sqrt(x), std::sqrt(x))) << Show(x);
+  }
+}
+
+// Narrowing at the ends of float's and double's ranges: ties to even,
+// subnormals, overflow to infinity; and what integers truncate to.
+TEST(SoftExtendedTest, ConversionsAtTheirEdgesMatchX87) {
+  const std::vector<long double> values = {
+      0x1.000001p0L,
+      0x1.000003p0L,
+      0x1.0000010000000002p0L,
+      0x1.00000000000008p0L,
+      0x1.00000000000018p0L,
+      0x1.fffffffffffff8p1023L,
+      0x1.fffffffffffff7fep1023L,
+      0x1.ffffffp127L,
+      0x1.fffffefffffffffep127L,
+      0x1p-1074L,
+      0x1p-1075L,
+      0x1.0000000000000002p-1075L,
+      0x1.8p-1074L,
+      0x1.4p-1073L,
+      0x1p-1076L,
+      0x1p-149L,
+      0x1p-150L,
+      0x1.0000000000000002p-150L,
+      0x1.8p-149L,
+      0x1.fffffep-127L,
+      0x1.fffffcp-127L,
+      0x1.ffffffffffffep-1023L,
+      LDBL_MAX,
+      LDBL_TRUE_MIN,
+      INFINITY,
+      QuietNaN(0x123, false),
+      -0.0L,
+      0.5L,
+      -0.5L,
+      0.9999999999999999999L,
+      -1.5L,
+      -0x1p63L,
+      0x1.fffffffffffffffep62L,
+      -0x1.fffffffffffffffep30L,
+  };
+  for (const long double x : values) {
+    for (const long double v : {x, -x}) {
+      const Extended soft = v;
+      const float f = static_cast<float>(soft);
+      const double d = static_cast<double>(soft);
+      EXPECT_EQ(std::bit_cast<uint32_t>(f), std::bit_cast<uint32_t>(static_cast<float>(v)))
+          << Show(v);
+      EXPECT_EQ(std::bit_cast<uint64_t>(d), std::bit_cast<uint64_t>(static_cast<double>(v)))
+          << Show(v);
+      EXPECT_TRUE(Same(Extended(d), static_cast<double>(v))) << Show(v);
+      EXPECT_TRUE(Same(Extended(f), static_cast<float>(v))) << Show(v);
+      EXPECT_TRUE(Same(static_cast<long double>(soft), v)) << Show(v);
+      if (std::fabs(v) < 0x1p63L) {
+        EXPECT_EQ(static_cast<int64_t>(soft), static_cast<int64_t>(v)) << Show(v);
+      }
+      if (std::fabs(v) < 0x1p31L) {
+        EXPECT_EQ(static_cast<int32_t>(soft), static_cast<int32_t>(v)) << Show(v);
+      }
+    }
+  }
 }
 
 TEST(SoftExtendedTest, NegativeZeroKeepsItsSign) {
@@ -316,6 +515,48 @@ TEST(SoftExtendedTest, FunctionsOnManyOperandsAreWithinAUnitOfX87) {
     std::printf("%s: %d of %d differ from x87 by a unit in the last place\n", f.Name, mismatches,
                 Count);
   }
+}
+
+// The functions round the binary128 library's results (through a faster way
+// where it cannot change them): the same bits, on angles the game turns
+// through, huge and tiny ones, ones beside a multiple of pi / 2, and
+// arctangents over the whole range.
+TEST(SoftExtendedTest, FunctionsGiveTheBinary128ResultsRounded) {
+  std::mt19937_64 random(5);
+  const long double pi = 3.141592653589793238462643383279502884L;
+  const auto near = [](long double X, int Steps) {
+    for (; Steps > 0; --Steps) X = std::nextafter(X, INFINITY);
+    for (; Steps < 0; ++Steps) X = std::nextafter(X, -INFINITY);
+    return X;
+  };
+  std::vector<long double> values;
+  for (int i = 0; i < 20000; ++i) {
+    const long double unit = std::ldexp(static_cast<long double>(random() >> 1), -63);
+    values.push_back((unit * 2 - 1) * 8);
+    values.push_back(std::ldexp(unit + 0.5L, static_cast<int>(random() % 90) - 70));
+    values.push_back(near(static_cast<long double>(random() % 4000) * pi / 2,
+                          static_cast<int>(random() % 9) - 4));
+    values.push_back(std::ldexp(unit + 0.5L, static_cast<int>(random() % 2000) - 1000));
+  }
+  const auto rounded = [](TQuad X) { return static_cast<long double>(X); };
+  int differences = 0;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const long double x = i % 2 ? values[i] : -values[i];
+    const long double y = values[(i * 7919) % values.size()];
+    Extended s, c;
+    platform::SinCos(x, s, c);
+    const bool same = Same(platform::Sin(x), rounded(sinq(x))) &&
+                      Same(platform::Cos(x), rounded(cosq(x))) && Same(s, rounded(sinq(x))) &&
+                      Same(c, rounded(cosq(x))) && Same(platform::Atan(x), rounded(atanq(x))) &&
+                      Same(platform::Atan2(y, x), rounded(atan2q(y, x))) &&
+                      Same(platform::Atan2(x, y), rounded(atan2q(x, y)));
+    if (!same) {
+      ++differences;
+      ADD_FAILURE() << Show(x) << " " << Show(y);
+    }
+  }
+  std::printf("functions: %d of %zu arguments differ from binary128 rounded\n", differences,
+              values.size());
 }
 
 // The rotation table is made with sine and cosine, then rounded to single:
