@@ -137,20 +137,20 @@
   }
 
   function buildDialog(model) {
-    const spec = model.dialog;
+    const layout = model.dialog;
     const frame = element('dialog', 'settings-dialog');
     frame.id = 'settings-dialog';
     frame.setAttribute('aria-labelledby', 'settings-title');
-    const title = element('h2', 'settings-title', spec.title);
+    const title = element('h2', 'settings-title', layout.title);
     title.id = 'settings-title';
     const client = element('div', 'settings-client');
     Object.assign(client.style, {
-      width: `${spec.width}px`, height: `${spec.height}px`,
-      font: `${spec.fontPixelHeight}px ${fontOf(spec)}`,
+      width: `${layout.width}px`, height: `${layout.height}px`,
+      font: `${layout.fontPixelHeight}px ${fontOf(layout)}`,
     });
     frame.append(title, client);
 
-    const controls = new Map(spec.controls.map((control) => [control.name, control]));
+    const controls = new Map(layout.controls.map((control) => [control.name, control]));
     const made = new Map();
     const make = (control) => {
       if (made.has(control.name)) return made.get(control.name);
@@ -179,7 +179,7 @@
         node = element('textarea', 'settings-memo');
         node.readOnly = true;
         node.tabIndex = -1;
-        node.rows = spec.infoLines;
+        node.rows = layout.infoLines;
         node.value = control.caption;
       }
       node.dataset.name = control.name;
@@ -191,8 +191,8 @@
     };
     // In the tab order first, so that the page's order of controls is the dialog's; then the
     // rest (key panels, the memo).
-    for (const name of spec.tabOrder) make(controls.get(name));
-    for (const control of spec.controls) make(control);
+    for (const name of layout.tabOrder) make(controls.get(name));
+    for (const control of layout.controls) make(control);
     document.body.append(frame);
     fitCaptions(frame);
 
@@ -203,7 +203,7 @@
       const box = client.getBoundingClientRect();
       const name = model.hoverTarget(Math.floor(event.clientX - box.left),
                                      Math.floor(event.clientY - box.top));
-      const text = name === 'MainForm' ? spec.freeAreaHover : controls.get(name).hover;
+      const text = name === 'MainForm' ? layout.freeAreaHover : controls.get(name).hover;
       if (memo.value !== text) memo.value = text;
     });
     const buttons = {
@@ -218,11 +218,11 @@
       OKButton: async () => {
         const error = model.save();
         // A file the model will not write keeps the dialog open with the player's choices.
-        if (error) return messageBox(frame, spec, error);
+        if (error) return messageBox(frame, layout, error);
         try {
           await store(model);
         } catch (stored) {
-          return messageBox(frame, spec, String(stored.message || stored));
+          return messageBox(frame, layout, String(stored.message || stored));
         }
         return frame.close();
       },
@@ -231,7 +231,7 @@
     for (const [name, action] of Object.entries(buttons)) {
       made.get(name).addEventListener('click', action);
     }
-    frame.addEventListener('keydown', (event) => tabKey(event, frame, spec, made));
+    frame.addEventListener('keydown', (event) => tabKey(event, frame, layout, made));
     keepEvents(frame);
     return frame;
   }
@@ -250,11 +250,11 @@
 
   // Tab goes from group to group in the dialog's order, as in the desktop dialogs (the arrow
   // keys move within a group), and round from the last to the first.
-  function tabKey(event, frame, spec, made) {
+  function tabKey(event, frame, layout, made) {
     if (event.key !== 'Tab' || frame.querySelector('.settings-message')) return;
     event.preventDefault();
     const stops = [];
-    for (const name of spec.tabOrder) {
+    for (const name of layout.tabOrder) {
       const node = made.get(name);
       const stop = node.matches('.settings-radio') ? node.parentElement : node;
       if (stops[stops.length - 1] !== stop) stops.push(stop);
@@ -278,14 +278,14 @@
   }
 
   // The desktop's error box, in the dialog: its title, the text, OK.
-  function messageBox(frame, spec, text) {
+  function messageBox(frame, layout, text) {
     const box = element('div', 'settings-message');
     box.setAttribute('role', 'alertdialog');
     const inner = element('div', 'settings-message-box');
     const ok = element('button', 'settings-button', 'OK');
     ok.type = 'button';
     ok.addEventListener('click', () => box.remove());
-    inner.append(element('h3', '', spec.title), element('p', 'settings-message-text', text), ok);
+    inner.append(element('h3', '', layout.title), element('p', 'settings-message-text', text), ok);
     box.append(inner);
     frame.append(box);
     ok.focus();
