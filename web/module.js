@@ -126,6 +126,18 @@ Module.mirselData = (() => {
   return { prefetch, start, loadRest, arrived };
 })();
 
+// The game's WebAssembly, compiled by the page while it loaded (index.html), is instantiated
+// from there; a page without that compiles it here, as Emscripten does by itself.
+if (window.mirselCompiling && !Module.instantiateWasm) {
+  Module.instantiateWasm = (imports, receive) => {
+    window.mirselCompiling
+      .then((compiled) => WebAssembly.instantiate(compiled, imports)
+        .then((instance) => receive(instance, compiled)))
+      .catch((error) => Module.mirselFailed(String(error.message || error)));
+    return {};
+  };
+}
+
 Module.mirselData.prefetch('data.json', (Module.arguments || []).indexOf('--headless') >= 0);
 
 Module.preRun = Module.preRun || [];
@@ -148,12 +160,12 @@ Module.preRun.push(() => {
       (error) => Module.mirselFailed(String(error.message || error)));
 });
 
-// The game has drawn its first picture when it first hands the page back to the browser.
-Module.postRun = Module.postRun || [];
-Module.postRun.push(() => {
+// The game's first picture is on the canvas (platform/video/FirstPicture_web.cpp): the packs
+// the title does not need are fetched from now on.
+Module.mirselFirstPicture = () => {
   if (Module.mirselFirstFrame) Module.mirselFirstFrame();
   Module.mirselData.loadRest().catch((error) => Module.mirselFailed(String(error.message || error)));
-});
+};
 
 // Writes a file into the browser's storage and keeps it there (settings, from the page); null
 // bytes remove it.

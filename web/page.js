@@ -46,10 +46,6 @@
     return words ? words.split(' ').filter((word) => word !== '') : [];
   }
 
-  function webGlMissing() {
-    const probe = document.createElement('canvas');
-    return !(probe.getContext('webgl2') || probe.getContext('webgl'));
-  }
 
   window.Module = {
     canvas,
@@ -78,6 +74,14 @@
     mirselFirstFrame: () => {
       performance.mark('mirsel-first-frame');
       window.mirselFirstFrame = performance.now();
+      // The game draws without WebGL too, more slowly: say so, and play. Asked of the context
+      // the game drew with (none when headless), as a context made only to ask would cost the
+      // page's start a WebGL start of its own.
+      const context = window.Module.ctx;
+      const headless = window.Module.arguments.indexOf('--headless') >= 0;
+      if (!headless && !(context && typeof context.getParameter === 'function')) {
+        console.warn('MIRSEL: no WebGL here; the picture is drawn without it');
+      }
     },
   };
 
@@ -104,9 +108,6 @@
 
   if (typeof WebAssembly !== 'object') {
     show('This browser cannot run the game: it has no WebAssembly.', false);
-  } else if (webGlMissing()) {
-    // The game draws without WebGL too, more slowly: say so, and play.
-    console.warn('MIRSEL: no WebGL here; the picture is drawn without it');
   }
 
   // The function keys are the game's while it has the page: F1 help, F3 find and F4 are not

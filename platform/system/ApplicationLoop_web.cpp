@@ -55,6 +55,9 @@ constexpr int64_t BrowserTurnNs = 50'000'000;
 }  // namespace
 
 void TApplication::Run(TSystemClock& Clock) {
+  // The browser has just had the thread (the game's start waited for its data there): the first
+  // picture comes before the next turn, not after it.
+  LastBrowserTurnNs = MonotonicNs();
   bool done = true;
   while (IdlePass(done)) {
     if (done) {

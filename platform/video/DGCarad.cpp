@@ -11,6 +11,7 @@
 #include "platform/system/Fatal.h"
 #include "platform/system/FileBytes.h"
 #include "platform/video/CpuCompositor.h"
+#include "platform/video/FirstPicture.h"
 #include "platform/video/VideoDriver.h"
 #include "platform/video/WindowManager.h"
 
@@ -291,6 +292,10 @@ void TDGCarad::Present() {
   SDL_SetTextureScaleMode(BackBuffer, unscaled ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_RenderCopy(SdlRenderer, BackBuffer, nullptr, &dst);
   SDL_RenderPresent(SdlRenderer);
+  if (!FirstPicturePresented) {
+    FirstPicturePresented = true;
+    FirstPictureShown();
+  }
   SDL_SetRenderTarget(SdlRenderer, BackBuffer);
 }
 

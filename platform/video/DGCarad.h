@@ -123,6 +123,7 @@ class TDGCarad {
   std::unique_ptr<TCpuCompositor> CpuCompositor;
   bool FullScreen = false;
   bool DesktopFullScreen = false;
+  bool FirstPicturePresented = false;
   // Full screen made by hand: the window, borderless, covers the display.
   bool CoveringDisplay = false;
   TRect WindowedRect{};  // where the window was before that

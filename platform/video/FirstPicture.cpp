@@ -1,0 +1,7 @@
+#include "platform/video/FirstPicture.h"
+
+namespace platform {
+
+void FirstPictureShown() {}
+
+}  // namespace platform
