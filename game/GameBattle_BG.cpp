@@ -53,11 +53,17 @@ void TBG::Move() {
       static_cast<platform::Extended>(Clock.Count) / ClockPeriod * platform::TwoPi;
   const platform::Extended dx = platform::Cos(phi) * StarSpeed;
   const platform::Extended dy = platform::Sin(phi) * StarSpeed;
+  // Each layer's step, worked out once a frame rather than once a star.
+  std::array<platform::Extended, 2> stepX{}, stepY{};
+  for (int layer = 1; layer <= 2; ++layer) {
+    stepX[layer - 1] = dx / layer;
+    stepY[layer - 1] = dy / layer;
+  }
   for (int i = 0; i < StarCount; ++i) {
     const int layer = i % 2 + 1;
     TVector2& star = Stars[i];
-    star.X = Wrap(static_cast<float>(star.X + dx / layer), HalfWidth);
-    star.Y = Wrap(static_cast<float>(star.Y + dy / layer), HalfHeight);
+    star.X = Wrap(static_cast<float>(star.X + stepX[layer - 1]), HalfWidth);
+    star.Y = Wrap(static_cast<float>(star.Y + stepY[layer - 1]), HalfHeight);
   }
   Clock.Step();
 }

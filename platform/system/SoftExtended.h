@@ -253,6 +253,13 @@ constexpr TX87 Quotient(TX87 A, TX87 B) {
   }
   if (IsZero(B)) return IsZero(A) ? DefaultNaN : Infinity(negative);
   if (IsZero(A)) return Zero(negative);
+  if (B.Significand == IntegerBit && ExponentOf(A) != 0 && ExponentOf(B) != 0) {
+    // By a power of two only the exponent changes, exactly, while it stays in range.
+    const int32_t exponent = ExponentOf(A) - ExponentOf(B) + Bias;
+    if (exponent > 0 && exponent < MaxExponent) {
+      return TX87{A.Significand, static_cast<uint16_t>(SignOf(negative) | exponent)};
+    }
+  }
   const TParts a = Unpack(A), b = Unpack(B);
   uint64_t remainder = 0;
   if (a.Significand >= b.Significand) {

@@ -240,6 +240,15 @@ TEST(SoftExtendedTest, ArithmeticAtTheSignificandsEdgesMatchesX87) {
       {0x1.5555555555555556p0L, '/', 0x1.5555555555555554p0L},
       {ones, '/', ones},
       {7.0L, '/', 0x1.c000000000000000p1L},
+      // By powers of two: exact while the exponent stays in range.
+      {0.1L, '/', 2.0L},
+      {0.1L, '/', -0x1p-40L},
+      {-ones, '/', 1.0L},
+      {LDBL_MIN * 2, '/', 2.0L},
+      {LDBL_MIN, '/', 2.0L},
+      {LDBL_MAX * 0.5L, '/', 0.5L},
+      {LDBL_MAX, '/', 0x1p-2L},
+      {0x1p-16000L, '/', 0x1p400L},
       // Not numbers, infinities and zeros.
       {infinity, '-', infinity},
       {infinity, '+', -infinity},
