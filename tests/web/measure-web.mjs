@@ -7,6 +7,7 @@
 //   pacing    the game's frame interval, median and 99th percentile, over the demo in real time
 //   logic     time per frame of the demo replayed headless: in the page, from the game's start to
 //             its end (its one thread, busy throughout), against the native build's CPU time
+//             (medians of 3 and 5 runs); and the same for the start alone, to its first frame
 // Usage: node measure-web.mjs PAGE_FOLDER BARE_FOLDER LINUX_GAME [PAIRS]
 import { execFile } from 'node:child_process';
 import fs from 'node:fs/promises';
@@ -109,17 +110,38 @@ async function pacing(browser, address) {
 
 async function logic(browser, address) {
   const frames = 2369;
-  const page = await open(browser, `${address}index.html`, ['--headless', '--replay', 'demo.mrp']);
-  await ended(page, 600000);
-  const ran = await page.page.evaluate(() => window.mirselEnded - window.mirselStarted);
-  await page.page.close();
-  const timed = await run('/usr/bin/time', ['-f', '%U %S', linuxGame, '--headless', '--replay', 'demo.mrp'],
-    { cwd: path.dirname(linuxGame) }).catch((error) => error);
-  const [user, system] = timed.stderr.trim().split('\n').pop().split(' ').map(Number);
-  const web = ran / frames;
-  const native = (user + system) / frames * 1000;
-  console.log(`logic: demo headless ${web.toFixed(3)} ms a frame in the page, `
-    + `${native.toFixed(3)} ms natively (ratio ${(web / native).toFixed(2)})`);
+  // The whole replay, and its start alone (the game up to its first frame), in the page and
+  // natively: the difference is what the frames themselves take.
+  const page = async (args) => {
+    const times = [];
+    for (let i = 0; i < 3; ++i) {
+      const game = await open(browser, `${address}index.html`, ['--headless', '--replay', 'demo.mrp', ...args]);
+      await ended(game, 600000);
+      times.push(await game.page.evaluate(() => window.mirselEnded - window.mirselStarted));
+      await game.page.close();
+    }
+    return median(times);
+  };
+  // The CPU time of the native game, to a hundredth of a second: the median of five runs.
+  const native = async (args) => {
+    const times = [];
+    for (let i = 0; i < 5; ++i) {
+      const timed = await run('/usr/bin/time', ['-f', '%U %S', linuxGame, '--headless', '--replay', 'demo.mrp', ...args],
+        { cwd: path.dirname(linuxGame) }).catch((error) => error);
+      const [user, system] = timed.stderr.trim().split('\n').pop().split(' ').map(Number);
+      times.push((user + system) * 1000);
+    }
+    return median(times);
+  };
+  const web = await page([]);
+  const webStart = await page(['--frames', '1']);
+  const linux = await native([]);
+  const linuxStart = await native(['--frames', '1']);
+  console.log(`logic: demo headless ${(web / frames).toFixed(3)} ms a frame in the page, `
+    + `${(linux / frames).toFixed(3)} ms natively (ratio ${(web / linux).toFixed(2)})`);
+  console.log(`logic: of which the start ${webStart.toFixed(0)} ms in the page, ${linuxStart.toFixed(0)} ms `
+    + `natively; the frames alone ${((web - webStart) / frames).toFixed(3)} and `
+    + `${((linux - linuxStart) / frames).toFixed(3)} ms a frame`);
 }
 
 async function main() {
