@@ -46,7 +46,6 @@
     return words ? words.split(' ').filter((word) => word !== '') : [];
   }
 
-
   window.Module = {
     canvas,
     arguments: runs.argumentsFor(argumentsOfAddress()),
