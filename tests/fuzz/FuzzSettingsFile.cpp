@@ -20,15 +20,20 @@ constexpr const char* Keys[] = {"D3DFormat",  "MoveKey",     "Filter",
 // Enough for the seed corpus and the saved regressions, few enough to stay out of the way.
 constexpr int FileRoundTrips = 64;
 
-std::filesystem::path Folder() {
-  static const std::filesystem::path folder = [] {
-    auto f =
-        std::filesystem::temp_directory_path() / ("mirsel_fuzz_ini_" + std::to_string(getpid()));
-    std::filesystem::create_directories(f);
-    return f;
-  }();
-  return folder;
-}
+// The round's own folder for its file, removed when the round is over.
+class TRoundFolder {
+ public:
+  TRoundFolder()
+      : Path(std::filesystem::temp_directory_path() /
+             ("mirsel_fuzz_ini_" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(Path);
+  }
+  ~TRoundFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(Path, ignored);
+  }
+  const std::filesystem::path Path;
+};
 
 void Check(bool Condition) {
   if (!Condition) std::abort();
@@ -62,7 +67,8 @@ void CheckKeys(const config::TIniFile& Ini, const uint8_t* Data, size_t Size) {
 
 // The same rounds through mirsel.ini on disk: the reader and UpdateFile agree with the text.
 void FileRoundTrip(std::string_view Input, const uint8_t* Data, size_t Size) {
-  const auto file = Folder() / "mirsel.ini";
+  const TRoundFolder folder;
+  const auto file = folder.Path / "mirsel.ini";
   std::ofstream(file, std::ios::binary | std::ios::trunc)
       .write(Input.data(), static_cast<std::streamsize>(Input.size()));
   config::TIniFile first(file);

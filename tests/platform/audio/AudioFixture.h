@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -31,16 +32,34 @@ class TTempDir {
       : Path(fs::temp_directory_path() /
              ("mirsel-" + Tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(Next()))) {
     fs::create_directories(Path);
+    Open().Folders.emplace(Path, ::getpid());
   }
   ~TTempDir() {
     std::error_code ignored;
     fs::remove_all(Path, ignored);
+    Open().Folders.erase(Path);
   }
   std::string File(const std::string& Name) const { return (Path / Name).string(); }
 
   const fs::path Path;
 
  private:
+  // A death test's child ends with exit() inside the test, where no destructor of the test's
+  // own runs: the folders it made go when the process ends. A child forked without a new
+  // program has its parent's list too, and leaves those folders alone.
+  struct TOpen {
+    std::map<fs::path, pid_t> Folders;
+    ~TOpen() {
+      std::error_code ignored;
+      for (const auto& [folder, owner] : Folders) {
+        if (owner == ::getpid()) fs::remove_all(folder, ignored);
+      }
+    }
+  };
+  static TOpen& Open() {
+    static TOpen open;
+    return open;
+  }
   static int Next() {
     static int counter = 0;
     return counter++;
