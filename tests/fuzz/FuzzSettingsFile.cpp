@@ -20,21 +20,6 @@ constexpr const char* Keys[] = {"D3DFormat",  "MoveKey",     "Filter",
 // Enough for the seed corpus and the saved regressions, few enough to stay out of the way.
 constexpr int FileRoundTrips = 64;
 
-// The round's own folder for its file, removed when the round is over.
-class TRoundFolder {
- public:
-  TRoundFolder()
-      : Path(std::filesystem::temp_directory_path() /
-             ("mirsel_fuzz_ini_" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(Path);
-  }
-  ~TRoundFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(Path, ignored);
-  }
-  const std::filesystem::path Path;
-};
-
 void Check(bool Condition) {
   if (!Condition) std::abort();
 }
@@ -66,9 +51,12 @@ void CheckKeys(const config::TIniFile& Ini, const uint8_t* Data, size_t Size) {
 }
 
 // The same rounds through mirsel.ini on disk: the reader and UpdateFile agree with the text.
+// The round's folder goes with it; one a failed check stops in is left to look at.
 void FileRoundTrip(std::string_view Input, const uint8_t* Data, size_t Size) {
-  const TRoundFolder folder;
-  const auto file = folder.Path / "mirsel.ini";
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("mirsel_fuzz_ini_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const auto file = folder / "mirsel.ini";
   std::ofstream(file, std::ios::binary | std::ios::trunc)
       .write(Input.data(), static_cast<std::streamsize>(Input.size()));
   config::TIniFile first(file);
@@ -83,6 +71,7 @@ void FileRoundTrip(std::string_view Input, const uint8_t* Data, size_t Size) {
   const config::TIniFile third(file);
   CheckKeys(third, Data, Size);
   Check(third.Text() == second.Text());
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
